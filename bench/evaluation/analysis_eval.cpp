@@ -8,6 +8,9 @@
 //   kx_analysis_eval [--tier easy|field|hard|nosoil|all] [--seed S] [--count N] [--jobs J]
 //                    [--verbose] [--pile I]
 //
+// KX_EVAL_TABLE=1 prints a line a pile: "pile,tier,index,toe,pulse ms,soil loss,Q,noise,
+// length,interval,true toe us,found toe us (-1: none),confidence,right".
+// KX_EVAL_CACHE=DIR keeps the piles' raw files in DIR for the next run (see RawBytes).
 // --count is per tier. --pile I prints the truth and the analysis of pile I of the tier (same
 // seed) and nothing else.
 #include <stdlib.h>
@@ -49,6 +52,7 @@ struct Truth {
     kx::synth::SynthOptions options;
     std::vector<TrueDefect> defects;
     double toeUs = 0;
+    std::string cacheName;  // with KX_EVAL_CACHE: the raw file's name in that folder
 };
 
 struct Outcome {
@@ -181,11 +185,44 @@ Truth DrawPile(SynthRandom& rng, Tier tier) {
     return t;
 }
 
-bool LoadedRecord(const Truth& t, kx::PileRecord& rec) {
+// The raw file of a pile: made by the synthetic generator, or with KX_EVAL_CACHE=DIR taken
+// from DIR when an earlier run left it there (the model takes a second or two a pile, the
+// analysis a millisecond; empty DIR whenever the generator changes).
+bool RawBytes(const Truth& t, std::vector<uint8_t>& bytes) {
+    const char* cache = std::getenv("KX_EVAL_CACHE");
+    const std::filesystem::path path = cache != nullptr && *cache != 0
+                                           ? std::filesystem::path(cache) / t.cacheName
+                                           : std::filesystem::path();
+    if (!path.empty()) {
+        if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+            bytes.resize(1 << 20);
+            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+            std::fclose(f);
+            if (!bytes.empty()) {
+                return true;
+            }
+        }
+    }
     const kx::synth::SynthResult res = kx::synth::MakeSynthRecord(t.options);
+    if (!res.status || !kx::RawFileBytes(res.record, res.stamp, bytes)) {
+        return false;
+    }
+    if (!path.empty()) {
+        const std::filesystem::path part = path.string() + ".part";
+        if (std::FILE* f = std::fopen(part.c_str(), "wb")) {
+            const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+            if (std::fclose(f) == 0 && ok) {
+                std::error_code ec;
+                std::filesystem::rename(part, path, ec);
+            }
+        }
+    }
+    return true;
+}
+
+bool LoadedRecord(const Truth& t, kx::PileRecord& rec) {
     std::vector<uint8_t> bytes;
-    if (!res.status || !kx::RawFileBytes(res.record, res.stamp, bytes) ||
-        !rec.ReadTestBytes(nullptr, bytes, true)) {
+    if (!RawBytes(t, bytes) || !rec.ReadTestBytes(nullptr, bytes, true)) {
         return false;
     }
     kx::ApplyLoadSteps(rec);
@@ -421,6 +458,8 @@ int main(int argc, char** argv) {
         std::vector<Truth> piles;
         for (int i = 0; i < count; ++i) {
             piles.push_back(DrawPile(rng, tier));
+            piles.back().cacheName = std::string(kTierNames[static_cast<int>(tier)]) + "-" +
+                                     std::to_string(seed) + "-" + std::to_string(i) + ".raw";
         }
         if (onlyPile >= 0) {
             if (onlyPile < count) {
@@ -449,6 +488,39 @@ int main(int argc, char** argv) {
             Add(totals, o);
             Add(all, o);
             const bool missed = std::find(o.found.begin(), o.found.end(), false) != o.found.end();
+            if (std::getenv("KX_EVAL_TABLE") != nullptr) {
+                const kx::synth::SynthOptions& opt = o.truth.options;
+                std::printf("pile,%s,%zu,%s,%.3f,%.2f,%.0f,%.3f,%.2f,%d,%.1f,%.1f,%.3f,%d\n",
+                            kTierNames[static_cast<int>(tier)], i, ToeName(opt.pile.toe),
+                            opt.field.pulseMs, opt.field.soilLoss, opt.field.q, opt.noise,
+                            opt.pile.lengthM, opt.intervalUs, o.truth.toeUs,
+                            o.analysis.toe.timeUs ? *o.analysis.toe.timeUs : -1.0,
+                            o.analysis.toe.confidence, o.toeOk ? 1 : 0);
+            }
+            if (std::getenv("KX_EVAL_ARRIVALS") != nullptr) {
+                // One JSON line a pile: the truth and the scan's arrivals.
+                kx::PileRecord rec;
+                LoadedRecord(o.truth, rec);
+                const kx::EchoScan scan = kx::ScanEchoes(rec);
+                const kx::synth::SynthOptions& opt = o.truth.options;
+                std::printf(
+                    "{\"tier\":\"%s\",\"i\":%zu,\"toe\":\"%s\",\"L\":%.3f,"
+                    "\"truth\":%.1f,\"dt\":%d,\"width\":%d,\"noise\":%.5f,"
+                    "\"pulse\":%.3f,\"defects\":[",
+                    kTierNames[static_cast<int>(tier)], i, ToeName(opt.pile.toe), opt.pile.lengthM,
+                    o.truth.toeUs, opt.intervalUs, scan.width, scan.noise, opt.field.pulseMs);
+                for (size_t k = 0; k < o.truth.defects.size(); ++k) {
+                    std::printf("%s[%.3f,%.3f]", k ? "," : "", o.truth.defects[k].depthM,
+                                o.truth.defects[k].ratio);
+                }
+                std::printf("],\"arr\":[");
+                for (size_t k = 0; k < scan.arrivals.size(); ++k) {
+                    const kx::Arrival& a = scan.arrivals[k];
+                    std::printf("%s[%.1f,%.4f,%.1f,%d]", k ? "," : "", a.timeUs, a.amplitude,
+                                a.sigmas, a.insideBlow ? 1 : 0);
+                }
+                std::printf("]}\n");
+            }
             if (std::getenv("KX_EVAL_CONFIDENCE") != nullptr && o.analysis.toe.timeUs) {
                 std::printf("confidence %.3f %s\n", o.analysis.toe.confidence,
                             o.toeOk ? "right" : "wrong");

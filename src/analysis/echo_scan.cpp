@@ -10,6 +10,8 @@ namespace kx {
 namespace {
 
 constexpr int kMinSamples = 32;
+// The blow is the first wave higher than this share of the trace's highest.
+constexpr double kBlowShare = 0.4;
 // The blow starts where the trace first rises above this share of its peak.
 constexpr double kOnsetLevel = 0.03;
 // Band-pass: the low side smooths over a sixth of the blow's rise (the sensor's ringing and the
@@ -106,13 +108,28 @@ EchoScan ScanEchoes(const PileRecord& rec) {
         return scan;
     }
     const auto& s = rec.waves[kStackedSlot];
-    int peak = 0;
+    int top = 0;
     for (int i = 1; i < n; ++i) {
+        if (s[i] > s[top]) {
+            top = i;
+        }
+    }
+    if (s[top] <= 0) {
+        return scan;
+    }
+    // The blow is the first wave that rises to a good share of the trace's highest: on a pile
+    // with little soil the free head doubles the toe's echo, which can then stand higher than
+    // the blow, never twice as high.
+    int peak = 0;
+    while (s[peak] < kBlowShare * s[top]) {
+        ++peak;
+    }
+    for (int i = peak; i < n && s[i] >= kBlowShare * s[top]; ++i) {
         if (s[i] > s[peak]) {
             peak = i;
         }
     }
-    if (s[peak] <= 0 || peak >= n - kMinSamples / 2) {
+    if (peak >= n - kMinSamples / 2) {
         return scan;
     }
     scan.sampleCount = n;
@@ -193,6 +210,9 @@ EchoScan ScanEchoes(const PileRecord& rec) {
         }
         return sum / energy;
     };
+    scan.band = b;
+    scan.likeness.assign(tb.begin() + first, tb.begin() + last + 1);
+    scan.likenessPeak = pad - first;
     scan.match.assign(static_cast<size_t>(n), 0.0);
     for (int i = 0; i < n; ++i) {
         const int lag = i - peak;

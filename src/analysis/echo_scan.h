@@ -34,6 +34,9 @@ struct EchoScan {
     double fadePerUs = 0;
     std::vector<double> velocity;   // the trace, the blow's peak 1
     std::vector<double> match;      // the match, 1 at the blow's peak
+    std::vector<double> band;       // the trace band-passed
+    std::vector<double> likeness;   // the blow with its pull, band-passed alike...
+    int likenessPeak = 0;           // ...the blow's peak in it
     std::vector<Arrival> arrivals;  // after the blow's onset, in time order
 };
 

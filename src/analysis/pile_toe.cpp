@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/pile_analysis.h"
+#include "analysis/toe_echo_fit.h"
 
 namespace kx {
 
@@ -92,6 +93,10 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
         second = std::max(second, std::fabs(a.amplitude));
     }
     toe.timeUs = best->timeUs;
+    // Its time from the whole echo, where a damped or spring-borne shape fits it better.
+    if (const std::optional<double> t = FitToeEchoTime(scan, *best)) {
+        toe.timeUs = t;
+    }
     const double support = std::min(1.0, best->sigmas / kSureSigmas);
     // The chosen echo need not be the strongest (an earlier one may be taken): never below 0.
     toe.confidence = support * std::max(0.0, 1.0 - second / std::fabs(best->amplitude));

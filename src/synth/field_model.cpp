@@ -16,7 +16,7 @@
 #include <complex>
 #include <numbers>
 
-#include "synth/fft.h"
+#include "waveform/complex_fft.h"
 
 namespace kx::synth {
 
@@ -192,7 +192,7 @@ std::vector<double> FieldAcceleration(const FieldPile& pile, const FieldHammer& 
     for (size_t i = 0; i < n; ++i) {
         x[i] = Force(hammer, i * dt) * std::exp(-sigma * i * dt);
     }
-    Fft(x, false);
+    ComplexFft(x, false);
     const std::vector<Segment> segs = Segments(pile);
     const double wc = 2.0 * std::numbers::pi * sensor.antiAliasHz * 1e-6;
     const double wr = 2.0 * std::numbers::pi * sensor.resonanceHz * 1e-6;
@@ -212,7 +212,7 @@ std::vector<double> FieldAcceleration(const FieldPile& pile, const FieldHammer& 
         }
         x[k] *= h;
     }
-    Fft(x, true);
+    ComplexFft(x, true);
     for (int i = 0; i < count; ++i) {
         const double t = sensor.triggerDelayUs + i * intervalUs;
         const double pos = t / dt;

@@ -220,6 +220,38 @@ TEST(PickPileToe, ASpringToesEchoBeginsWithItsFirstHalf) {
     EXPECT_EQ(*weak.timeUs, 6400.0);
 }
 
+// A toe echo unlike the blow is timed from where its blow left, not from its peak: damped on a
+// long way through concrete of low Q its peak trails the travel time; a toe on a spring gives
+// way first and then holds, and its inverted half is the stronger.
+TEST(FindPileToe, ADampedOrSpringBorneEchoIsTimedFromItsStart) {
+    struct Case {
+        const char* what;
+        ToeCondition toe;
+        double soilLoss, q, pulseMs, toeSpringHz;
+    } cases[] = {
+        {"free toe, no soil, Q 20", ToeCondition::kFree, 0.01, 20, 1.2, 400},
+        {"free toe, no soil, Q 25", ToeCondition::kFree, 0.02, 25, 0.9, 400},
+        {"spring toe of 100 Hz", ToeCondition::kSpring, 0.5, 60, 1.2, 100},
+        {"spring toe of 150 Hz", ToeCondition::kSpring, 0.5, 60, 0.65, 150},
+        {"spring toe of 250 Hz", ToeCondition::kSpring, 0.4, 40, 1.0, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SynthOptions o = Pile(20, 3800, c.toe, 0.002);
+        o.intervalUs = 20;
+        o.field.enabled = true;
+        o.field.soilLoss = c.soilLoss;
+        o.field.q = c.q;
+        o.field.pulseMs = c.pulseMs;
+        o.field.toeDashpot = c.toe == ToeCondition::kFree ? 0.05 : 0.5;
+        o.field.toeSpringHz = c.toeSpringHz;
+        const double truth = 2e6 * 20 / 3800;
+        const PileToe toe = FindPileToe(FieldRecord(o));
+        ASSERT_TRUE(toe.timeUs);
+        EXPECT_NEAR(*toe.timeUs, truth, 0.01 * truth);
+    }
+}
+
 // Records of the field model: soil along the shaft, damping, a real hammer and sensor, drift.
 TEST(AnalyzePile, FieldRecordsOfAnIntactPileAndANecking) {
     struct Case {

@@ -1,12 +1,12 @@
-#include "synth/fft.h"
+#include "waveform/complex_fft.h"
 
 #include <cmath>
 #include <numbers>
 #include <utility>
 
-namespace kx::synth {
+namespace kx {
 
-void Fft(std::vector<std::complex<double>>& x, bool inverse) {
+void ComplexFft(std::vector<std::complex<double>>& x, bool inverse) {
     const size_t n = x.size();
     if (n < 2) {
         return;
@@ -42,4 +42,4 @@ void Fft(std::vector<std::complex<double>>& x, bool inverse) {
     }
 }
 
-}  // namespace kx::synth
+}  // namespace kx

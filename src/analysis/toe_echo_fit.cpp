@@ -1,0 +1,176 @@
+#include "analysis/toe_echo_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <vector>
+
+#include "waveform/complex_fft.h"
+
+namespace kx {
+
+namespace {
+
+// The concrete's quality factors tried (besides no damping at all)...
+constexpr double kQualities[] = {160.0, 80.0, 40.0, 25.0, 16.0};
+// ...on an echo the shaft's soil has taken less than this share of: on stronger soil, its
+// springs take the low frequencies the concrete leaves, and the damping alone is no model.
+constexpr double kLightSoil = 0.2;
+// Memories of the toe's spring, in rises of the blow.
+constexpr double kSpringRises[] = {0.3, 0.6, 1.0, 1.7, 3.0};
+// The fit's lags: this many rises before the echo's peak in the match, half a rise after.
+constexpr double kEarliestRises = 2.0;
+// A shape must explain this share more of the trace than the blow alone.
+constexpr double kBetterBy = 0.05;
+// The travel time of a damped shape is counted at this frequency, about where a blow's energy
+// lies (its peak stays where that travel time puts it).
+constexpr double kReferenceHz = 1000.0;
+
+// `shape` after `tStar` (travel time over Q, in samples) of constant-Q damping, `tail`
+// samples longer.
+std::vector<double> Damped(const std::vector<double>& shape, double tStar, double intervalUs,
+                           int tail) {
+    std::vector<double> out(shape);
+    out.resize(shape.size() + static_cast<size_t>(tail), 0.0);
+    if (tStar <= 0) {
+        return out;
+    }
+    size_t n = 1;
+    while (n < out.size()) {
+        n <<= 1;
+    }
+    std::vector<std::complex<double>> x(n);
+    std::copy(out.begin(), out.end(), x.begin());
+    ComplexFft(x, false);
+    const double reference = 2.0 * std::numbers::pi * kReferenceHz * 1e-6 * intervalUs;
+    for (size_t k = 1; k < n; ++k) {
+        const double kk = k <= n / 2 ? static_cast<double>(k) : static_cast<double>(k) - n;
+        const double omega = 2.0 * std::numbers::pi * kk / n;
+        const double w = std::fabs(omega);
+        // The loss, and the delay that keeps it causal: the group delay is tStar x
+        // ln(reference / w) / pi more than the travel time.
+        const double lag = (std::log(w / reference) - 1.0) / std::numbers::pi;
+        x[k] *= std::exp(std::complex<double>(-0.5 * w * tStar, omega * tStar * lag));
+    }
+    ComplexFft(x, true);
+    for (size_t j = 0; j < out.size(); ++j) {
+        out[j] = x[j].real();
+    }
+    return out;
+}
+
+// The running sum of `shape` with a memory of `tau` samples, of unit area: what a spring
+// gives back of the blow as it takes the load.
+std::vector<double> RunningSum(const std::vector<double>& shape, double tau, size_t size) {
+    std::vector<double> out(size, 0.0);
+    const double keep = std::exp(-1.0 / tau);
+    double run = 0;
+    for (size_t j = 0; j < size; ++j) {
+        run = run * keep + (j < shape.size() ? shape[j] : 0.0) * (1.0 - keep);
+        out[j] = run;
+    }
+    return out;
+}
+
+struct Fit {
+    int lag = -1;
+    double explained = 0;  // energy of the band-passed trace the shape explains
+};
+
+// The sums of a lag: the trace with p and r, and p and r with themselves and each other, over
+// the samples the trace has.
+struct Sums {
+    double xp = 0, xr = 0, pp = 0, rr = 0, pr = 0;
+};
+
+Sums SumsAt(const std::vector<double>& x, const std::vector<double>& p,
+            const std::vector<double>* r, int start) {
+    Sums s;
+    const int n = static_cast<int>(x.size());
+    const int from = std::max(0, -start);
+    const int to = std::min(static_cast<int>(p.size()), n - start);
+    for (int j = from; j < to; ++j) {
+        const double xv = x[start + j], pv = p[j];
+        s.xp += xv * pv;
+        s.pp += pv * pv;
+        if (r != nullptr) {
+            const double rv = (*r)[j];
+            s.xr += xv * rv;
+            s.rr += rv * rv;
+            s.pr += pv * rv;
+        }
+    }
+    return s;
+}
+
+// The echo a p + b r of a toe on soil: b = -(1 + c0) A and a = c0 A for some A > 0 and a
+// dashpot share c0 in (-1, 1], which is b < 0 and b <= -2a. What it explains; 0 when the best
+// a and b are no such toe.
+double SpringExplained(const Sums& s) {
+    const double det = s.pp * s.rr - s.pr * s.pr;
+    if (!(det > 1e-12 * s.pp * s.rr)) {
+        return 0;
+    }
+    const double a = (s.xp * s.rr - s.xr * s.pr) / det;
+    const double b = (s.xr * s.pp - s.xp * s.pr) / det;
+    return b < 0 && b <= -2.0 * a ? a * s.xp + b * s.xr : 0.0;
+}
+
+}  // namespace
+
+std::optional<double> FitToeEchoTime(const EchoScan& scan, const Arrival& toe) {
+    if (!scan.ok || scan.likeness.empty() || scan.band.empty()) {
+        return std::nullopt;
+    }
+    const int w = scan.width;
+    const int from = toe.index - static_cast<int>(kEarliestRises * w);
+    const int to = toe.index + w / 2;
+    const int travel = std::max(1, toe.index - scan.peak);
+    const bool lightSoil = 1.0 - std::exp(-scan.fadePerUs * toe.timeUs) < kLightSoil;
+    // A spring sends the blow back inverted in the end: only an inverted echo can be one.
+    const bool spring = toe.amplitude < 0;
+
+    Fit plain, best;
+    std::vector<double> qualities = {0.0};  // 0: no damping
+    if (lightSoil) {
+        qualities.insert(qualities.end(), std::begin(kQualities), std::end(kQualities));
+    }
+    for (double q : qualities) {
+        const double tStar = q > 0 ? travel / q : 0.0;
+        const int tail = static_cast<int>(std::ceil(3.0 * tStar)) +
+                         (spring ? static_cast<int>(std::ceil(5.0 * kSpringRises[4] * w)) : 0);
+        const std::vector<double> p = Damped(scan.likeness, tStar, scan.intervalUs, tail);
+        std::vector<std::vector<double>> springs;
+        if (spring) {
+            for (double rises : kSpringRises) {
+                springs.push_back(RunningSum(p, rises * w, p.size()));
+            }
+        }
+        for (int lag = from; lag <= to; ++lag) {
+            const int start = lag - scan.likenessPeak;
+            const Sums s = SumsAt(scan.band, p, nullptr, start);
+            if (s.pp > 0) {
+                const double e = s.xp * s.xp / s.pp;
+                if (q == 0 && e > plain.explained) {
+                    plain = {lag, e};
+                }
+                if (e > best.explained) {
+                    best = {lag, e};
+                }
+            }
+            for (const std::vector<double>& r : springs) {
+                const double e = SpringExplained(SumsAt(scan.band, p, &r, start));
+                if (e > best.explained) {
+                    best = {lag, e};
+                }
+            }
+        }
+    }
+    if (best.lag < 0 || best.explained <= (1.0 + kBetterBy) * plain.explained) {
+        return std::nullopt;
+    }
+    return (best.lag - scan.peak) * scan.intervalUs;
+}
+
+}  // namespace kx

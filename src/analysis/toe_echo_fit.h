@@ -1,0 +1,20 @@
+// The toe's echo fitted whole. A toe sends the blow back changed: damped on its way down and
+// back through the concrete (constant Q: the high frequencies lost, the low ones a little
+// slower), and, on soil with a spring, first as it came (the soil's dashpot) and then inverted
+// as the spring takes the load. Matched against the blow alone, such an echo peaks late (a
+// spring toe's inverted half is the stronger; a damped echo's peak trails its travel time).
+// The fit finds where the blow left that gave this echo.
+#pragma once
+
+#include <optional>
+
+#include "analysis/echo_scan.h"
+
+namespace kx {
+
+// The two-way travel time (µs from the blow's peak) of the toe echo `toe` of the scan as the
+// whole-shape fit finds it; nothing when no damped or spring shape explains the echo clearly
+// better than the blow alone (its time from the scan then stands).
+std::optional<double> FitToeEchoTime(const EchoScan& scan, const Arrival& toe);
+
+}  // namespace kx
