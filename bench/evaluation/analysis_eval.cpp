@@ -7,7 +7,10 @@
 //
 //   kx_analysis_eval [--tier easy|field|hard|nosoil|all] [--seed S] [--count N] [--jobs J]
 //                    [--verbose] [--pile I]
+//   kx_analysis_eval --raw FILE [--trace OUT]
 //
+// --raw looks at one test file (raw or .kxc) as the project loader leaves it: its arrivals and
+// what the analysis finds, and with --trace the trace and the match into OUT.
 // KX_EVAL_TABLE=1 prints a line a pile: "pile,tier,index,toe,pulse ms,soil loss,Q,noise,
 // length,interval,true toe us,found toe us (-1: none),confidence,right".
 // KX_EVAL_CACHE=DIR keeps the piles' raw files in DIR for the next run (see RawBytes).
@@ -324,6 +327,48 @@ void WriteTrace(const Truth& t, const std::string& path, const std::filesystem::
     std::fclose(f);
 }
 
+// A test file (raw, or an analysis file .kxc) as the project loader leaves it, its arrivals, its
+// analysis, and with a trace path the trace and the match there.
+int ShowRawFile(const std::string& path, const std::string& tracePath) {
+    std::vector<uint8_t> bytes;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        bytes.resize(1 << 20);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+        std::fclose(f);
+    }
+    kx::PileRecord rec;
+    const bool raw = std::filesystem::path(path).extension() != ".kxc";
+    if (bytes.empty() || !rec.ReadTestBytes(nullptr, bytes, raw)) {
+        std::fprintf(stderr, "kx_analysis_eval: %s is no test file\n", path.c_str());
+        return 2;
+    }
+    kx::ApplyLoadSteps(rec);
+    const kx::EchoScan scan = kx::ScanEchoes(rec);
+    const kx::PileAnalysis a = kx::AnalyzePile(rec);
+    std::printf("%s: L %.2f m, c %.0f m/s, dt %d us; scan: peak %d, width %d, noise %.4f\n",
+                path.c_str(), rec.pileLength, rec.waveSpeed, rec.sampleIntervalUs, scan.peak,
+                scan.width, scan.noise);
+    for (const kx::Arrival& x : scan.arrivals) {
+        std::printf("    %8.0f us %+.3f (%.1f sigma)%s\n", x.timeUs, x.amplitude, x.sigmas,
+                    x.insideBlow ? " inside the blow" : "");
+    }
+    if (a.toe.timeUs) {
+        std::printf("  toe %.0f us (confidence %.2f)\n", *a.toe.timeUs, a.toe.confidence);
+    } else {
+        std::printf("  no toe\n");
+    }
+    if (!tracePath.empty()) {
+        if (std::FILE* f = std::fopen(tracePath.c_str(), "w")) {
+            for (int i = 0; i < rec.SampleCount(); ++i) {
+                std::fprintf(f, "%d,%d,%g\n", i * rec.sampleIntervalUs,
+                             rec.waves[kx::kStackedSlot][i], scan.ok ? scan.match[i] : 0.0);
+            }
+            std::fclose(f);
+        }
+    }
+    return 0;
+}
+
 double Median(std::vector<double> v) {
     if (v.empty()) {
         return NAN;
@@ -399,6 +444,7 @@ int main(int argc, char** argv) {
     int jobs = 1;
     int onlyPile = -1;
     bool verbose = false;
+    std::string rawPath;    // a test file of a real or demo pile to look at instead
     std::string tracePath;  // with --pile: the loaded trace, one "time_us,value" line a sample
     std::vector<Tier> tiers = {Tier::kEasy, Tier::kField, Tier::kHard, Tier::kNoSoil};
     for (int i = 1; i < argc; ++i) {
@@ -430,6 +476,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "kx_analysis_eval: no tier %s\n", name.c_str());
                 return 1;
             }
+        } else if (a == "--raw") {
+            rawPath = value();
         } else if (a == "--trace") {
             tracePath = value();
         } else if (a == "--verbose") {
@@ -440,6 +488,9 @@ int main(int argc, char** argv) {
                          "[--count N] [--jobs J] [--verbose] [--pile I]\n");
             return 1;
         }
+    }
+    if (!rawPath.empty()) {
+        return ShowRawFile(rawPath, tracePath);
     }
     // The reader leaves diagnostic dump files in the current directory: work in a scratch one.
     std::string dir = (std::filesystem::temp_directory_path() / "kx-analysis-eval-XXXXXX").string();
