@@ -16,8 +16,6 @@ constexpr double kWindowMargin = 0.03;
 constexpr double kWeakestToe = 0.02;
 // ...and this many noise deviations strong.
 constexpr double kToeSigmas = 4.0;
-// The first arrival in the window at least this share of the strongest is the toe.
-constexpr double kFirstToeShare = 0.5;
 // The two halves of a spring toe's echo lie within this many rises of each other, the first
 // at least this share of the second.
 constexpr double kToeHalvesRises = 2.5;
@@ -53,19 +51,14 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
         return !a.insideBlow && a.timeUs >= window.earliest && a.timeUs <= window.latest &&
                std::fabs(a.amplitude) >= kWeakestToe && a.sigmas >= kToeSigmas;
     };
-    double strongest = 0;
-    for (const Arrival& a : scan.arrivals) {
-        if (candidate(a)) {
-            strongest = std::max(strongest, std::fabs(a.amplitude));
-        }
-    }
-    // The toe is the first strong wave back: what follows it in the window is its own wake
-    // (the soil's pull behind it, a spring toe's rebound) or an echo of an echo.
+    // The toe is the strongest wave back where the toe can be. Not the first strong one: on a
+    // long pile in strong soil the toe's echo is weak beside a defect's, and the first strong
+    // wave in the window is the defect's echo or its echo's echo.
     const Arrival* best = nullptr;
     for (const Arrival& a : scan.arrivals) {
-        if (candidate(a) && std::fabs(a.amplitude) >= kFirstToeShare * strongest) {
+        if (candidate(a) &&
+            (best == nullptr || std::fabs(a.amplitude) > std::fabs(best->amplitude))) {
             best = &a;
-            break;
         }
     }
     if (best == nullptr) {

@@ -197,12 +197,24 @@ TEST(PickDefects, WhatTheBlowLeavesIsNoDefect) {
 }
 
 TEST(PickPileToe, ConfidenceIsNeverBelowZero) {
-    // The toe is the first strong wave in the window; a stronger one after it lowers the
-    // confidence, to no less than nothing.
-    const PileToe toe = PickPileToe(ScanOf({At(6000, 0.3), At(6400, 0.9)}), 12, 4000);
+    // A spring toe's echo begins with its weaker first half, which is taken; a wave elsewhere
+    // stronger than that half lowers the confidence, to no less than nothing.
+    const PileToe toe =
+        PickPileToe(ScanOf({At(6000, 0.15), At(6400, -0.4), At(7000, -0.39)}), 12, 4000);
     ASSERT_TRUE(toe.timeUs);
+    EXPECT_EQ(*toe.timeUs, 6000.0);
     EXPECT_GE(toe.confidence, 0.0);
     EXPECT_LE(toe.confidence, 1.0);
+}
+
+TEST(PickPileToe, TheStrongestWaveInTheWindowNotTheFirst) {
+    // 24 m at 4,000 m/s: 12,000 µs, the window from about 10,300 µs. A deep necking's echo and
+    // its way back come first, nearly as strong as the toe's echo of a long pile in strong soil:
+    // the toe is the strongest.
+    const PileToe toe =
+        PickPileToe(ScanOf({At(10500, 0.3), At(11000, -0.25), At(12000, 0.32)}), 24, 4000);
+    ASSERT_TRUE(toe.timeUs);
+    EXPECT_EQ(*toe.timeUs, 12000.0);
 }
 
 TEST(PickPileToe, ASpringToesEchoBeginsWithItsFirstHalf) {
