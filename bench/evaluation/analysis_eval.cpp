@@ -564,7 +564,9 @@ int main(int argc, char** argv) {
                     std::printf("%s[%.3f,%.3f]", k ? "," : "", o.truth.defects[k].depthM,
                                 o.truth.defects[k].ratio);
                 }
-                std::printf("],\"arr\":[");
+                std::printf("],\"found\":%.1f,\"conf\":%.3f,\"ok\":%d,\"fade\":%.3e,\"arr\":[",
+                            o.analysis.toe.timeUs ? *o.analysis.toe.timeUs : -1.0,
+                            o.analysis.toe.confidence, o.toeOk ? 1 : 0, scan.fadePerUs);
                 for (size_t k = 0; k < scan.arrivals.size(); ++k) {
                     const kx::Arrival& a = scan.arrivals[k];
                     std::printf("%s[%.1f,%.4f,%.1f,%d]", k ? "," : "", a.timeUs, a.amplitude,
