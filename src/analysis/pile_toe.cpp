@@ -66,11 +66,12 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
     }
     // A toe on a spring (or soft soil under a stiff one) sends the blow back first as it came
     // and then, once the spring has taken the load, inverted and often stronger: the echo
-    // begins with the first half.
+    // begins with the first half. Never the other way round: what comes before a free toe's
+    // echo inverted is what damping on the way leaves of it, not a half of its own.
     for (const Arrival& a : scan.arrivals) {
         if (&a != best && candidate(a) && a.index < best->index &&
-            best->index - a.index <= kToeHalvesRises * scan.width &&
-            (a.amplitude > 0) != (best->amplitude > 0) &&
+            best->index - a.index <= kToeHalvesRises * scan.width && a.amplitude > 0 &&
+            best->amplitude < 0 &&
             std::fabs(a.amplitude) >= kToeFirstHalfShare * std::fabs(best->amplitude)) {
             best = &a;
             break;

@@ -230,6 +230,10 @@ TEST(PickPileToe, ASpringToesEchoBeginsWithItsFirstHalf) {
     const PileToe weak = PickPileToe(ScanOf({At(6000, 0.05), At(6400, -0.4)}), 12, 4000);
     ASSERT_TRUE(weak.timeUs);
     EXPECT_EQ(*weak.timeUs, 6400.0);
+    // A free toe's echo is no spring's second half: the inverted wave before it stays aside.
+    const PileToe free = PickPileToe(ScanOf({At(5700, -0.15), At(6000, 0.4)}), 12, 4000);
+    ASSERT_TRUE(free.timeUs);
+    EXPECT_EQ(*free.timeUs, 6000.0);
 }
 
 // A toe echo unlike the blow is timed from where its blow left, not from its peak: damped on a
