@@ -25,9 +25,10 @@ constexpr double kArrivalSigmas = 3.0;
 constexpr double kNoiseFloor = 0.004;
 // The soil's pull on the blow lets go over this many rises.
 constexpr double kPullRises = 3.0;
-// What an echo unlike the blow leaves beside it once its likeness is taken out: within two
-// rises of it at most 0.3 of it, within five rises at most 0.1.
-constexpr double kNearLobeRises = 2.0;
+// What an echo unlike the blow leaves beside it once its likeness is taken out: within three
+// rises of it (a toe echo damped on a long way through the concrete is broad) at most 0.35 of
+// it, within five rises at most 0.1.
+constexpr double kNearLobeRises = 3.0;
 constexpr double kNearLobeShare = 0.35;
 constexpr double kFarLobeRises = 5.0;
 constexpr double kFarLobeShare = 0.1;
