@@ -22,6 +22,11 @@ constexpr double kToeHalvesRises = 2.5;
 constexpr double kToeFirstHalfShare = 0.3;
 // An echo this many noise deviations strong is as believable as any.
 constexpr double kSureSigmas = 20.0;
+// A blow whose rise lasts this share of the toe's travel time is long...
+constexpr double kLongBlow = 0.1;
+// ...and a toe's confidence is this share of what it would be, never sure (0.5), where its
+// time is not.
+constexpr double kUnsure = 0.45;
 
 }  // namespace
 
@@ -88,12 +93,19 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
     }
     toe.timeUs = best->timeUs;
     // Its time from the whole echo, where a damped or spring-borne shape fits it better.
-    if (const std::optional<double> t = FitToeEchoTime(scan, *best)) {
-        toe.timeUs = t;
+    const std::optional<ToeEchoFit> fit = FitToeEcho(scan, *best);
+    if (fit) {
+        toe.timeUs = fit->timeUs;
     }
     const double support = std::min(1.0, best->sigmas / kSureSigmas);
     // The chosen echo need not be the strongest (an earlier one may be taken): never below 0.
     toe.confidence = support * std::max(0.0, 1.0 - second / std::fabs(best->amplitude));
+    // Its time is less sure where the toe's spring has changed the echo's shape (the time then
+    // depends on which spring the fit took), or where the blow lasts long against the travel
+    // time (the echo comes back into the blow's own tail and the soil's pull behind it).
+    if ((fit && fit->spring) || scan.width * scan.intervalUs >= kLongBlow * *toe.timeUs) {
+        toe.confidence *= kUnsure;
+    }
     return toe;
 }
 

@@ -76,6 +76,7 @@ std::vector<double> RunningSum(const std::vector<double>& shape, double tau, siz
 struct Fit {
     int lag = -1;
     double explained = 0;  // energy of the band-passed trace the shape explains
+    bool spring = false;
 };
 
 // The sums of a lag: the trace with p and r, and p and r with themselves and each other, over
@@ -119,7 +120,7 @@ double SpringExplained(const Sums& s) {
 
 }  // namespace
 
-std::optional<double> FitToeEchoTime(const EchoScan& scan, const Arrival& toe) {
+std::optional<ToeEchoFit> FitToeEcho(const EchoScan& scan, const Arrival& toe) {
     if (!scan.ok || scan.likeness.empty() || scan.band.empty()) {
         return std::nullopt;
     }
@@ -153,16 +154,16 @@ std::optional<double> FitToeEchoTime(const EchoScan& scan, const Arrival& toe) {
             if (s.pp > 0) {
                 const double e = s.xp * s.xp / s.pp;
                 if (q == 0 && e > plain.explained) {
-                    plain = {lag, e};
+                    plain = {lag, e, false};
                 }
                 if (e > best.explained) {
-                    best = {lag, e};
+                    best = {lag, e, false};
                 }
             }
             for (const std::vector<double>& r : springs) {
                 const double e = SpringExplained(SumsAt(scan.band, p, &r, start));
                 if (e > best.explained) {
-                    best = {lag, e};
+                    best = {lag, e, true};
                 }
             }
         }
@@ -170,7 +171,7 @@ std::optional<double> FitToeEchoTime(const EchoScan& scan, const Arrival& toe) {
     if (best.lag < 0 || best.explained <= (1.0 + kBetterBy) * plain.explained) {
         return std::nullopt;
     }
-    return (best.lag - scan.peak) * scan.intervalUs;
+    return ToeEchoFit{(best.lag - scan.peak) * scan.intervalUs, best.spring};
 }
 
 }  // namespace kx

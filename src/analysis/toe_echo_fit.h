@@ -12,9 +12,14 @@
 
 namespace kx {
 
-// The two-way travel time (µs from the blow's peak) of the toe echo `toe` of the scan as the
-// whole-shape fit finds it; nothing when no damped or spring shape explains the echo clearly
-// better than the blow alone (its time from the scan then stands).
-std::optional<double> FitToeEchoTime(const EchoScan& scan, const Arrival& toe);
+struct ToeEchoFit {
+    double timeUs = 0;    // two-way travel time from the blow's peak
+    bool spring = false;  // the shape of a toe on a spring fitted best (else a damped blow)
+};
+
+// The toe echo `toe` of the scan as the whole-shape fit finds it; nothing when no damped or
+// spring shape explains the echo clearly better than the blow alone (its time from the scan
+// then stands).
+std::optional<ToeEchoFit> FitToeEcho(const EchoScan& scan, const Arrival& toe);
 
 }  // namespace kx
