@@ -13,13 +13,24 @@ namespace {
 constexpr double kMultipleMargin = 2.0;
 // The echo where the shaft comes back is at most this many times the defect's own.
 constexpr double kLargestWayBack = 1.5;
-// Reflections beyond this are no section of a pile.
-constexpr double kLargestReflection = 0.95;
+// A necking's echo as large as a free end's shows the shaft broken there, not how little of
+// it is left: no ratio below this is read from it.
+constexpr double kSmallestNecking = 0.05;
+// No bulge of a pile is this many times its shaft: an echo that large is the blow's own shape
+// or another wave on top of the defect's, and gives no ratio.
+constexpr double kLargestBulge = 5.0;
 
-// The impedance ratio a reflection coefficient r gives, falling (necking) or rising (bulge).
-double RatioOf(double r, DefectKind kind) {
-    r = std::clamp(r, 0.0, kLargestReflection);
-    return kind == DefectKind::kNecking ? (1.0 - r) / (1.0 + r) : (1.0 + r) / (1.0 - r);
+// The impedance ratio a reflection coefficient r gives, falling (necking) or rising (bulge);
+// none where no section of a pile sends back that much.
+std::optional<double> RatioOf(double r, DefectKind kind) {
+    r = std::max(r, 0.0);
+    if (kind == DefectKind::kNecking) {
+        return std::max((1.0 - r) / (1.0 + r), kSmallestNecking);
+    }
+    if (r >= 1.0 || (1.0 + r) / (1.0 - r) > kLargestBulge) {
+        return std::nullopt;
+    }
+    return (1.0 + r) / (1.0 - r);
 }
 
 // The share of the wave a change sends back: its echo at the head is twice that, faded on
@@ -138,6 +149,7 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
                 break;
             }
         }
+        d.insideBlow = a.insideBlow;
         if (!a.insideBlow) {
             d.ratio = RatioOf(Reflection(scan, a), d.kind);
         }

@@ -20,8 +20,10 @@ struct PileDefect {
     double endUs = 0;   // the same of the echo where the shaft comes back; 0: not seen
     DefectKind kind = DefectKind::kNecking;
     // Impedance in the defect relative to the shaft above it; none where the trace cannot
-    // show it (a shallow defect whose echo lies inside the blow).
+    // show it (a shallow defect whose echo lies inside the blow, or an echo larger than any
+    // bulge sends back).
     std::optional<double> ratio;
+    bool insideBlow = false;  // its echo came back while the blow was still rising and falling
 };
 
 struct DefectOptions {

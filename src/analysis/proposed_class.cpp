@@ -30,7 +30,11 @@ int GradeOf(const PileDefect& d, const ClassThresholds& t) {
 std::string Describe(const PileDefect& d) {
     std::string s =
         Fixed(d.depthM, 2) + " m 处" + (d.kind == DefectKind::kNecking ? "缩径" : "扩径");
-    s += d.ratio ? "，阻抗比 " + Fixed(*d.ratio, 2) : "（浅部，阻抗比无法确定）";
+    if (d.ratio) {
+        s += "，阻抗比 " + Fixed(*d.ratio, 2);
+    } else {
+        s += d.insideBlow ? "（浅部，阻抗比无法确定）" : "（阻抗比无法确定）";
+    }
     return s;
 }
 

@@ -194,6 +194,31 @@ TEST(PickDefects, WhatTheBlowLeavesIsNoDefect) {
     const std::vector<PileDefect> inside = PickDefects(ScanOf({At(150, 0.5)}), 9000, 1e-3);
     ASSERT_EQ(inside.size(), 1u);
     EXPECT_FALSE(inside[0].ratio);
+    EXPECT_TRUE(inside[0].insideBlow);
+}
+
+TEST(PickDefects, NoRatioBeyondWhatAPileSectionSendsBack) {
+    // The head sees twice the share a change sends back. A necking's echo as large as a free
+    // end's gives no ratio below a twentieth; a "bulge" of more than five times the shaft is
+    // another wave's size and gives none.
+    struct Case {
+        double amplitude;
+        std::optional<double> ratio;
+    } cases[] = {
+        {0.5, 0.6},  {1.9, 0.05},          {2.4, 0.05},
+        {-1.0, 3.0}, {-1.6, std::nullopt}, {-2.4, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "echo " << c.amplitude);
+        const std::vector<PileDefect> found =
+            PickDefects(ScanOf({At(4000, c.amplitude)}), 9000, 1e-3);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_FALSE(found[0].insideBlow);
+        ASSERT_EQ(found[0].ratio.has_value(), c.ratio.has_value());
+        if (c.ratio) {
+            EXPECT_NEAR(*found[0].ratio, *c.ratio, 1e-9);
+        }
+    }
 }
 
 TEST(PickPileToe, ConfidenceIsNeverBelowZero) {

@@ -84,11 +84,13 @@ TEST(SiteWaveSpeed, HistogramBinsFromTheSlowestToTheFastest) {
     EXPECT_TRUE(HistogramOfSpeeds({}, 100).counts.empty());
 }
 
-PileDefect Defect(double depth, DefectKind kind, std::optional<double> ratio) {
+PileDefect Defect(double depth, DefectKind kind, std::optional<double> ratio,
+                  bool insideBlow = false) {
     PileDefect d;
     d.depthM = depth;
     d.kind = kind;
     d.ratio = ratio;
+    d.insideBlow = insideBlow;
     return d;
 }
 
@@ -115,9 +117,14 @@ TEST(ProposeClass, TheTableOfTheTraceFindings) {
          "7.00 m 处缩径，阻抗比 0.25，未见桩底反射"},
         {6000,
          0.9,
-         {Defect(0.8, necking, std::nullopt)},
+         {Defect(0.8, necking, std::nullopt, true)},
          3,
          "0.80 m 处缩径（浅部，阻抗比无法确定），桩底反射清晰"},
+        {6000,
+         0.9,
+         {Defect(5, bulge, std::nullopt)},
+         1,
+         "5.00 m 处扩径（阻抗比无法确定），桩底反射清晰"},
         // The worst first; more than two are counted.
         {6000,
          0.7,
