@@ -303,10 +303,14 @@ void PrintPile(int index, const Outcome& o) {
         std::printf("  reported %s at %.2f m (%.0f us), ratio ",
                     d.kind == kx::DefectKind::kNecking ? "necking" : "bulge", d.depthM, d.timeUs);
         if (d.ratio) {
-            std::printf("%.2f\n", *d.ratio);
+            std::printf("%.2f", *d.ratio);
         } else {
-            std::printf("none\n");
+            std::printf("none");
         }
+        if (d.endUs > 0) {
+            std::printf(", back at %.0f us", d.endUs);
+        }
+        std::printf("\n");
     }
 }
 

@@ -13,6 +13,9 @@ namespace {
 constexpr double kMultipleMargin = 2.0;
 // The echo where the shaft comes back is at most this many times the defect's own.
 constexpr double kLargestWayBack = 1.5;
+// Rises of the blow within which rises of the impedance without a way back are one broad pull
+// of the soil along the shaft.
+constexpr double kSoilReachRises = 1.5;
 // A necking's echo as large as a free end's shows the shaft broken there, not how little of
 // it is left: no ratio below this is read from it.
 constexpr double kSmallestNecking = 0.05;
@@ -148,6 +151,15 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
                 used[j] = true;
                 break;
             }
+        }
+        // A rise without its way back, with another rise within the soil's reach of it, is
+        // the soil's broad pull on the shaft met more than once, not a change of section.
+        if (d.kind == DefectKind::kBulge && d.endUs == 0 && !a.insideBlow &&
+            std::any_of(echoes.begin(), echoes.end(), [&](const Arrival* b) {
+                return b != &a && b->amplitude < 0 && !b->insideBlow &&
+                       std::fabs(b->timeUs - a.timeUs) <= kSoilReachRises * riseUs;
+            })) {
+            continue;
         }
         d.insideBlow = a.insideBlow;
         if (!a.insideBlow) {

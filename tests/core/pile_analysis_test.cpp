@@ -197,6 +197,26 @@ TEST(PickDefects, WhatTheBlowLeavesIsNoDefect) {
     EXPECT_TRUE(inside[0].insideBlow);
 }
 
+TEST(PickDefects, RisesCrowdedWithoutAWayBackAreTheSoilsPull) {
+    // The blow rises over 200 µs. Soil along the shaft pulls the trace below its rest over a
+    // stretch, matched as rises close together with no way back; a bulge stands alone or comes
+    // back. Neckings close together are each a change.
+    struct Case {
+        const char* what;
+        std::vector<Arrival> arrivals;
+        size_t defects;
+    } cases[] = {
+        {"two rises within a rise and a half", {At(4000, -0.3), At(4250, -0.25)}, 0},
+        {"two rises far apart", {At(4000, -0.3), At(5500, -0.25)}, 2},
+        {"a bulge and its way back", {At(4000, -0.3), At(4800, 0.25)}, 1},
+        {"two neckings close together", {At(4000, 0.3), At(4250, 0.25)}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PickDefects(ScanOf(c.arrivals), 9000, 1e-3).size(), c.defects);
+    }
+}
+
 TEST(PickDefects, NoRatioBeyondWhatAPileSectionSendsBack) {
     // The head sees twice the share a change sends back. A necking's echo as large as a free
     // end's gives no ratio below a twentieth; a "bulge" of more than five times the shaft is
