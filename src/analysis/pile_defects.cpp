@@ -13,6 +13,8 @@ namespace {
 constexpr double kMultipleMargin = 2.0;
 // The echo where the shaft comes back is at most this many times the defect's own.
 constexpr double kLargestWayBack = 1.5;
+// Rises of the blow before the toe's peak that are the toe's own echo.
+constexpr double kToeEchoRises = 2.0;
 // Rises of the blow within which rises of the impedance without a way back are one broad pull
 // of the soil along the shaft.
 constexpr double kSoilReachRises = 1.5;
@@ -66,8 +68,9 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
     if (!scan.ok) {
         return defects;
     }
-    // The toe's own echo (its rise before the peak included) is no part of the shaft.
-    const double end = endUs - 1.5 * scan.width * scan.intervalUs;
+    // The toe's own echo, its rise before the peak and the lobe the blow's band leaves before
+    // it included, is no part of the shaft.
+    const double end = endUs - kToeEchoRises * scan.width * scan.intervalUs;
     const double riseUs = scan.width * scan.intervalUs;
     std::vector<const Arrival*> echoes;
     for (const Arrival& a : scan.arrivals) {
