@@ -77,12 +77,13 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
         // Inside the blow, and just after it, only a strong echo stands out of what the blow's
         // own shape leaves.
         const bool early = a.timeUs < options.earlyRises * riseUs;
-        // Right after it, the soil's pull and the blow's tail bring the trace back below its
-        // rest, which matches like a bulge: a rising impedance must stand out more there.
-        const double justAfter =
-            a.amplitude < 0 ? options.smallestBulgeJustAfterBlow : options.smallestJustAfterBlow;
-        const double smallest =
-            a.insideBlow ? options.smallestInsideBlow : (early ? justAfter : 0.0);
+        // There, the soil's pull and the blow's tail (and at a free head with no soil, its
+        // release) bring the trace below its rest, which matches like a bulge: a rising
+        // impedance must stand out more.
+        const double smallest = !(a.insideBlow || early) ? 0.0
+                                : a.amplitude < 0        ? options.smallestBulgeNearBlow
+                                : a.insideBlow           ? options.smallestInsideBlow
+                                                         : options.smallestJustAfterBlow;
         // Within half a rise of the blow's peak a wave is the blow itself, shaped a little
         // otherwise than the blow's likeness (a double hit, the hammer's bounce).
         if (a.timeUs >= 0.5 * riseUs && a.timeUs < end && a.sigmas >= options.sigmas &&

@@ -33,10 +33,11 @@ struct DefectOptions {
     double sigmas = 6.0;
     double smallestReflection = 0.05;
     // ...and is at least this share of the blow inside the blow, and within `earlyRises` of
-    // the blow's rise after its peak the next (a necking) or the one after (a bulge).
+    // the blow's rise after its peak the next; a bulge there, inside the blow or just after
+    // it, the one after.
     double smallestInsideBlow = 0.15;
     double smallestJustAfterBlow = 0.08;
-    double smallestBulgeJustAfterBlow = 0.25;
+    double smallestBulgeNearBlow = 0.25;
     double earlyRises = 2.5;
     // A defect's way back is looked for this far below its start.
     double longestM = 4.0;

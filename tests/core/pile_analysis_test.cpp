@@ -185,6 +185,8 @@ TEST(PickDefects, WhatTheBlowLeavesIsNoDefect) {
         {"a necking just after the blow", At(400, 0.12), true},
         {"a change of less than a tenth", At(3000, 0.08), false},
         {"a wave inside the blow under its threshold", At(150, 0.1), false},
+        {"a rise inside the blow under a rise's threshold", At(150, -0.2), false},
+        {"a strong rise inside the blow", At(150, -0.3), true},
         // The toe is at 9,000 µs.
         {"the lobe before the toe's echo", At(8650, -0.3), false},
         {"a bulge beyond two rises above the toe", At(8550, -0.3), true},
