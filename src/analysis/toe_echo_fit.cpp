@@ -16,13 +16,16 @@ namespace {
 constexpr double kQualities[] = {160.0, 80.0, 40.0, 25.0, 16.0};
 // ...on an echo the shaft's soil has taken less than this share of: on stronger soil, its
 // springs take the low frequencies the concrete leaves, and the damping alone is no model.
-constexpr double kLightSoil = 0.2;
+constexpr double kLightSoil = 0.4;
 // Memories of the toe's spring, in rises of the blow.
 constexpr double kSpringRises[] = {0.3, 0.6, 1.0, 1.7, 3.0};
 // The fit's lags: this many rises before the echo's peak in the match, half a rise after.
 constexpr double kEarliestRises = 2.0;
-// A shape must explain this share more of the trace than the blow alone.
-constexpr double kBetterBy = 0.05;
+// A shape must explain this share more of the trace than the blow alone: a damped blow a
+// little (it is the blow, only as the concrete leaves it, and its peak trails the travel time
+// by as much as a percent of it), a spring's shape clearly (it has two more unknowns).
+constexpr double kDampedBetterBy = 0.01;
+constexpr double kSpringBetterBy = 0.05;
 // The travel time of a damped shape is counted at this frequency, about where a blow's energy
 // lies (its peak stays where that travel time puts it).
 constexpr double kReferenceHz = 1000.0;
@@ -168,7 +171,8 @@ std::optional<ToeEchoFit> FitToeEcho(const EchoScan& scan, const Arrival& toe) {
             }
         }
     }
-    if (best.lag < 0 || best.explained <= (1.0 + kBetterBy) * plain.explained) {
+    const double betterBy = best.spring ? kSpringBetterBy : kDampedBetterBy;
+    if (best.lag < 0 || best.explained <= (1.0 + betterBy) * plain.explained) {
         return std::nullopt;
     }
     return ToeEchoFit{(best.lag - scan.peak) * scan.intervalUs, best.spring};

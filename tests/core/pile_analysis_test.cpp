@@ -293,17 +293,20 @@ TEST(FindPileToe, ADampedOrSpringBorneEchoIsTimedFromItsStart) {
     struct Case {
         const char* what;
         ToeCondition toe;
-        double soilLoss, q, pulseMs, toeSpringHz;
+        double length, soilLoss, q, pulseMs, toeSpringHz;
     } cases[] = {
-        {"free toe, no soil, Q 20", ToeCondition::kFree, 0.01, 20, 1.2, 400},
-        {"free toe, no soil, Q 25", ToeCondition::kFree, 0.02, 25, 0.9, 400},
-        {"spring toe of 100 Hz", ToeCondition::kSpring, 0.5, 60, 1.2, 100},
-        {"spring toe of 150 Hz", ToeCondition::kSpring, 0.5, 60, 0.65, 150},
-        {"spring toe of 250 Hz", ToeCondition::kSpring, 0.4, 40, 1.0, 250},
+        {"free toe, no soil, Q 20", ToeCondition::kFree, 20, 0.01, 20, 1.2, 400},
+        {"free toe, no soil, Q 25", ToeCondition::kFree, 20, 0.02, 25, 0.9, 400},
+        // Damped less, the echo's shape is near the blow's but its peak still trails.
+        {"10 m, free toe, no soil, Q 34", ToeCondition::kFree, 10, 0.0, 34, 0.96, 400},
+        {"11 m, free toe, no soil, Q 26", ToeCondition::kFree, 11, 0.01, 26, 0.92, 400},
+        {"spring toe of 100 Hz", ToeCondition::kSpring, 20, 0.5, 60, 1.2, 100},
+        {"spring toe of 150 Hz", ToeCondition::kSpring, 20, 0.5, 60, 0.65, 150},
+        {"spring toe of 250 Hz", ToeCondition::kSpring, 20, 0.4, 40, 1.0, 250},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SynthOptions o = Pile(20, 3800, c.toe, 0.002);
+        SynthOptions o = Pile(c.length, 3800, c.toe, 0.002);
         o.intervalUs = 20;
         o.field.enabled = true;
         o.field.soilLoss = c.soilLoss;
@@ -311,7 +314,7 @@ TEST(FindPileToe, ADampedOrSpringBorneEchoIsTimedFromItsStart) {
         o.field.pulseMs = c.pulseMs;
         o.field.toeDashpot = c.toe == ToeCondition::kFree ? 0.05 : 0.5;
         o.field.toeSpringHz = c.toeSpringHz;
-        const double truth = 2e6 * 20 / 3800;
+        const double truth = 2e6 * c.length / 3800;
         const PileToe toe = FindPileToe(FieldRecord(o));
         ASSERT_TRUE(toe.timeUs);
         EXPECT_NEAR(*toe.timeUs, truth, 0.01 * truth);
