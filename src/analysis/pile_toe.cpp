@@ -24,8 +24,10 @@ constexpr double kToeFirstHalfShare = 0.3;
 constexpr double kSureSigmas = 20.0;
 // A blow whose rise lasts this share of the toe's travel time is long...
 constexpr double kLongBlow = 0.1;
-// ...and a toe's confidence is this share of what it would be, never sure (0.5), where its
-// time is not.
+// The soil along the shaft taking this share of the toe's echo on its way or more...
+constexpr double kMostlyLost = 0.9;
+// ...or such a blow, and a toe's confidence is this share of what it would be, never sure
+// (0.5), where its time is not.
 constexpr double kUnsure = 0.45;
 
 }  // namespace
@@ -101,9 +103,13 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
     // The chosen echo need not be the strongest (an earlier one may be taken): never below 0.
     toe.confidence = support * std::max(0.0, 1.0 - second / std::fabs(best->amplitude));
     // Its time is less sure where the toe's spring has changed the echo's shape (the time then
-    // depends on which spring the fit took), or where the blow lasts long against the travel
-    // time (the echo comes back into the blow's own tail and the soil's pull behind it).
-    if ((fit && fit->spring) || scan.width * scan.intervalUs >= kLongBlow * *toe.timeUs) {
+    // depends on which spring the fit took), where the blow lasts long against the travel
+    // time (the echo comes back into the blow's own tail and the soil's pull behind it), or
+    // where the soil has taken nearly all of the echo (what is left of it is slowed by the
+    // soil's springs as much as it is the toe's, and peaks late).
+    const double lost = 1.0 - std::exp(-scan.fadePerUs * *toe.timeUs);
+    if ((fit && fit->spring) || scan.width * scan.intervalUs >= kLongBlow * *toe.timeUs ||
+        lost >= kMostlyLost) {
         toe.confidence *= kUnsure;
     }
     return toe;

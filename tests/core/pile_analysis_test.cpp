@@ -322,25 +322,26 @@ TEST(FindPileToe, ADampedOrSpringBorneEchoIsTimedFromItsStart) {
 }
 
 // The confidence says whether the toe's time can be trusted: a clear free toe is sure; a blow
-// lasting long against the travel time, or a toe whose spring changed its echo, is not, though
-// the toe is still found.
+// lasting long against the travel time, a toe whose spring changed its echo, or one whose echo
+// the soil has nearly all taken, is not, though the toe is still found.
 TEST(FindPileToe, NotSureWhereTheTimeIsNot) {
     struct Case {
         const char* what;
-        double length, pulseMs;
+        double length, pulseMs, soilLoss;
         ToeCondition toe;
         bool sure;
     } cases[] = {
-        {"20 m, a blow of 0.8 ms, free toe", 20, 0.8, ToeCondition::kFree, true},
-        {"5 m, a blow of 1.4 ms", 5, 1.4, ToeCondition::kFree, false},
-        {"20 m, a toe on a spring of 600 Hz", 20, 1.2, ToeCondition::kSpring, false},
+        {"20 m, a blow of 0.8 ms, free toe", 20, 0.8, 0.5, ToeCondition::kFree, true},
+        {"5 m, a blow of 1.4 ms", 5, 1.4, 0.5, ToeCondition::kFree, false},
+        {"20 m, a toe on a spring of 600 Hz", 20, 1.2, 0.5, ToeCondition::kSpring, false},
+        {"20 m, 85 % of the echo taken by the soil", 20, 0.8, 0.85, ToeCondition::kFree, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SynthOptions o = Pile(c.length, 3800, c.toe, 0.002);
         o.intervalUs = c.length > 10 ? 20 : 10;
         o.field.enabled = true;
-        o.field.soilLoss = 0.5;
+        o.field.soilLoss = c.soilLoss;
         o.field.q = 60;
         o.field.pulseMs = c.pulseMs;
         o.field.toeDashpot = 0.6;
