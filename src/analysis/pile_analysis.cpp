@@ -4,6 +4,16 @@
 
 namespace kx {
 
+namespace {
+
+// Under a necking this narrow the toe's echo is weak beside the necking's own echoes coming
+// back again: the toe found there is never sure.
+constexpr double kSevereNecking = 0.6;
+// What a toe's confidence keeps there.
+constexpr double kUnderSevereNecking = 0.45;
+
+}  // namespace
+
 int RepeatsOf(const EchoScan& scan, double timeUs, double amplitude) {
     const double riseUs = scan.width * scan.intervalUs;
     if (!scan.ok || !(timeUs > riseUs)) {
@@ -29,6 +39,12 @@ PileAnalysis AnalyzePile(const PileRecord& rec) {
     out.toe = PickPileToe(scan, rec.pileLength, rec.waveSpeed);
     out.metresPerUs = MetresPerMicrosecond(rec, out.toe);
     out.defects = PickDefects(scan, ShaftEndUs(rec, out.toe), out.metresPerUs);
+    for (const PileDefect& d : out.defects) {
+        if (d.kind == DefectKind::kNecking && d.ratio && *d.ratio < kSevereNecking) {
+            out.toe.confidence *= kUnderSevereNecking;
+            break;
+        }
+    }
     out.impedance = ImpedanceFromDefects(scan, out.toe, out.defects, out.metresPerUs);
     for (const PileDefect& d : out.defects) {
         if (d.kind == DefectKind::kNecking) {

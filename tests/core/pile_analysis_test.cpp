@@ -354,10 +354,18 @@ TEST(FindPileToe, NotSureWhereTheTimeIsNot) {
 
 // Records of the field model: soil along the shaft, damping, a real hammer and sensor, drift.
 TEST(AnalyzePile, FieldRecordsOfAnIntactPileAndANecking) {
+    // Under a severe necking the toe is found but never sure: its echo is weak beside the
+    // necking's own coming back again.
+    enum class Toe { kSure, kUnsure, kEither };
     struct Case {
         const char* what;
         std::vector<Defect> defects;
-    } cases[] = {{"intact", {}}, {"necking of 0.65 at 4.5 m", {{4.5, 1.5, 0.65}}}};
+        Toe toe;
+    } cases[] = {
+        {"intact", {}, Toe::kSure},
+        {"necking of 0.65 at 4.5 m", {{4.5, 1.5, 0.65}}, Toe::kEither},
+        {"necking of 0.5 at 4.5 m", {{4.5, 1.5, 0.5}}, Toe::kUnsure},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SynthOptions o = Pile(12, 3800, ToeCondition::kFree, 0.004);
@@ -370,7 +378,12 @@ TEST(AnalyzePile, FieldRecordsOfAnIntactPileAndANecking) {
         o.pile.defects = c.defects;
         const PileAnalysis a = AnalyzePile(FieldRecord(o));
         ASSERT_TRUE(a.toe.timeUs);
-        EXPECT_NEAR(*a.toe.timeUs, 2e6 * 12 / 3800, 0.01 * 2e6 * 12 / 3800);
+        // Under the necking the toe's weak echo peaks a little late: why it is not sure.
+        const double truth = 2e6 * 12 / 3800;
+        EXPECT_NEAR(*a.toe.timeUs, truth, (c.toe == Toe::kUnsure ? 0.03 : 0.01) * truth);
+        if (c.toe != Toe::kEither) {
+            EXPECT_EQ(a.toe.confidence >= 0.5, c.toe == Toe::kSure) << a.toe.confidence;
+        }
         std::vector<PileDefect> outside;  // a shallow wave inside the blow may stay unexplained
         for (const PileDefect& d : a.defects) {
             if (d.ratio) {
@@ -380,8 +393,8 @@ TEST(AnalyzePile, FieldRecordsOfAnIntactPileAndANecking) {
         ASSERT_EQ(outside.size(), c.defects.size());
         if (!c.defects.empty()) {
             EXPECT_EQ(outside[0].kind, DefectKind::kNecking);
-            EXPECT_NEAR(outside[0].depthM, 4.5, 0.3);
-            EXPECT_NEAR(*outside[0].ratio, 0.65, 0.1);
+            EXPECT_NEAR(outside[0].depthM, c.defects[0].depthM, 0.3);
+            EXPECT_NEAR(*outside[0].ratio, c.defects[0].ratio, 0.1);
         }
     }
 }
