@@ -165,6 +165,14 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
             })) {
             continue;
         }
+        // Just after the blow, the blow's tail and the soil letting go of the shaft send back a
+        // wave like a necking's with nothing after it: a necking there that does not come back
+        // must stand out more.
+        if (d.kind == DefectKind::kNecking && d.endUs == 0 && !a.insideBlow &&
+            a.timeUs < options.earlyRises * riseUs &&
+            a.amplitude < options.smallestUnclosedJustAfterBlow) {
+            continue;
+        }
         d.insideBlow = a.insideBlow;
         if (!a.insideBlow) {
             d.ratio = RatioOf(Reflection(scan, a), d.kind);

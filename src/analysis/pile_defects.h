@@ -38,6 +38,8 @@ struct DefectOptions {
     double smallestInsideBlow = 0.15;
     double smallestJustAfterBlow = 0.08;
     double smallestBulgeNearBlow = 0.25;
+    // A necking there whose way back is not seen, at least this.
+    double smallestUnclosedJustAfterBlow = 0.2;
     double earlyRises = 2.5;
     // A defect's way back is looked for this far below its start.
     double longestM = 4.0;

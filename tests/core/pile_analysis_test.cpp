@@ -182,7 +182,8 @@ TEST(PickDefects, WhatTheBlowLeavesIsNoDefect) {
         {"the blow itself, a little otherwise shaped", At(60, 0.5), false},
         {"the soil's undershoot just after the blow", At(400, -0.2), false},
         {"a strong bulge just after the blow", At(400, -0.4), true},
-        {"a necking just after the blow", At(400, 0.12), true},
+        {"a strong necking just after the blow", At(400, 0.25), true},
+        {"a necking's like just after the blow, nothing after it", At(400, 0.12), false},
         {"a change of less than a tenth", At(3000, 0.08), false},
         {"a wave inside the blow under its threshold", At(150, 0.1), false},
         {"a rise inside the blow under a rise's threshold", At(150, -0.2), false},
@@ -195,6 +196,11 @@ TEST(PickDefects, WhatTheBlowLeavesIsNoDefect) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(PickDefects(ScanOf({c.arrival}), 9000, 1e-3).size(), c.reported ? 1u : 0u);
     }
+    // A weaker necking just after the blow counts once its way back is seen.
+    const std::vector<PileDefect> closed =
+        PickDefects(ScanOf({At(400, 0.12), At(1200, -0.1)}), 9000, 1e-3);
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0].endUs, 1200.0);
     // Inside the blow a defect has its kind and depth but no ratio.
     const std::vector<PileDefect> inside = PickDefects(ScanOf({At(150, 0.5)}), 9000, 1e-3);
     ASSERT_EQ(inside.size(), 1u);
