@@ -2,17 +2,9 @@
 
 #include <cmath>
 
+#include "analysis/proposed_class.h"
+
 namespace kx {
-
-namespace {
-
-// Under a necking this narrow the toe's echo is weak beside the necking's own echoes coming
-// back again: the toe found there is never sure.
-constexpr double kSevereNecking = 0.6;
-// What a toe's confidence keeps there.
-constexpr double kUnderSevereNecking = 0.45;
-
-}  // namespace
 
 int RepeatsOf(const EchoScan& scan, double timeUs, double amplitude) {
     const double riseUs = scan.width * scan.intervalUs;
@@ -39,9 +31,12 @@ PileAnalysis AnalyzePile(const PileRecord& rec) {
     out.toe = PickPileToe(scan, rec.pileLength, rec.waveSpeed);
     out.metresPerUs = MetresPerMicrosecond(rec, out.toe);
     out.defects = PickDefects(scan, ShaftEndUs(rec, out.toe), out.metresPerUs);
+    // Under a severe necking the toe's echo is weak beside the necking's own coming back
+    // again: the toe found there is never sure.
+    const double severe = ClassThresholds{}.severeNecking;
     for (const PileDefect& d : out.defects) {
-        if (d.kind == DefectKind::kNecking && d.ratio && *d.ratio < kSevereNecking) {
-            out.toe.confidence *= kUnderSevereNecking;
+        if (d.kind == DefectKind::kNecking && d.ratio && *d.ratio < severe) {
+            out.toe.confidence *= kUnsureToe;
             break;
         }
     }

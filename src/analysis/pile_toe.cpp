@@ -22,13 +22,10 @@ constexpr double kToeHalvesRises = 2.5;
 constexpr double kToeFirstHalfShare = 0.3;
 // An echo this many noise deviations strong is as believable as any.
 constexpr double kSureSigmas = 20.0;
-// A blow whose rise lasts this share of the toe's travel time is long...
+// A blow whose rise lasts this share of the toe's travel time is long.
 constexpr double kLongBlow = 0.1;
-// The soil along the shaft taking this share of the toe's echo on its way or more...
+// The soil along the shaft taking this share of the toe's echo on its way or more.
 constexpr double kMostlyLost = 0.9;
-// ...or such a blow, and a toe's confidence is this share of what it would be, never sure
-// (0.5), where its time is not.
-constexpr double kUnsure = 0.45;
 
 }  // namespace
 
@@ -110,7 +107,7 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
     const double lost = 1.0 - std::exp(-scan.fadePerUs * *toe.timeUs);
     if ((fit && fit->spring) || scan.width * scan.intervalUs >= kLongBlow * *toe.timeUs ||
         lost >= kMostlyLost) {
-        toe.confidence *= kUnsure;
+        toe.confidence *= kUnsureToe;
     }
     return toe;
 }

@@ -13,6 +13,10 @@ struct PileToe {
     double confidence = 0;         // 0..1
 };
 
+// The share of its confidence a toe keeps where its time is not sure, found as it is: never
+// sure (0.5) then.
+inline constexpr double kUnsureToe = 0.45;
+
 // Wave speeds a concrete pile can have, for finding the toe of a pile of known length.
 inline constexpr double kLowestPileSpeed = 3000.0;
 inline constexpr double kHighestPileSpeed = 4500.0;
