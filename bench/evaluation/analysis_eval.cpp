@@ -13,6 +13,8 @@
 // what the analysis finds, and with --trace the trace and the match into OUT.
 // KX_EVAL_TABLE=1 prints a line a pile: "pile,tier,index,toe,pulse ms,soil loss,Q,noise,
 // length,interval,true toe us,found toe us (-1: none),confidence,right".
+// KX_EVAL_ARRIVALS=1 prints a JSON line a pile: the truth, the scan's arrivals ([time us,
+// amplitude, sigmas, inside the blow, sample]), the whole match and the likeness.
 // KX_EVAL_CACHE=DIR keeps the piles' raw files in DIR for the next run (see RawBytes).
 // --count is per tier. --pile I prints the truth and the analysis of pile I of the tier (same
 // seed) and nothing else.
@@ -211,6 +213,10 @@ bool RawBytes(const Truth& t, std::vector<uint8_t>& bytes) {
         return false;
     }
     if (!path.empty()) {
+        // A folder that is not there yet is made: a cache that silently keeps nothing would
+        // make every run as slow as the first.
+        std::error_code made;
+        std::filesystem::create_directories(path.parent_path(), made);
         const std::filesystem::path part = path.string() + ".part";
         if (std::FILE* f = std::fopen(part.c_str(), "wb")) {
             const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -573,10 +579,18 @@ int main(int argc, char** argv) {
                             o.analysis.toe.confidence, o.toeOk ? 1 : 0, scan.fadePerUs);
                 for (size_t k = 0; k < scan.arrivals.size(); ++k) {
                     const kx::Arrival& a = scan.arrivals[k];
-                    std::printf("%s[%.1f,%.4f,%.1f,%d]", k ? "," : "", a.timeUs, a.amplitude,
-                                a.sigmas, a.insideBlow ? 1 : 0);
+                    std::printf("%s[%.1f,%.4f,%.1f,%d,%d]", k ? "," : "", a.timeUs, a.amplitude,
+                                a.sigmas, a.insideBlow ? 1 : 0, a.index);
                 }
-                std::printf("]}\n");
+                std::printf("],\"peak\":%d,\"match\":[", scan.peak);
+                for (size_t k = 0; k < scan.match.size(); ++k) {
+                    std::printf("%s%.4f", k ? "," : "", scan.match[k]);
+                }
+                std::printf("],\"likeness\":[");
+                for (size_t k = 0; k < scan.likeness.size(); ++k) {
+                    std::printf("%s%.5f", k ? "," : "", scan.likeness[k]);
+                }
+                std::printf("],\"likenessPeak\":%d}\n", scan.likenessPeak);
             }
             if (std::getenv("KX_EVAL_CONFIDENCE") != nullptr && o.analysis.toe.timeUs) {
                 std::printf("confidence %.3f %s\n", o.analysis.toe.confidence,

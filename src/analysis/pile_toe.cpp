@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "analysis/pile_analysis.h"
 #include "analysis/toe_echo_fit.h"
@@ -26,6 +27,69 @@ constexpr double kSureSigmas = 20.0;
 constexpr double kLongBlow = 0.1;
 // The soil along the shaft taking this share of the toe's echo on its way or more.
 constexpr double kMostlyLost = 0.9;
+// In soil that takes more than this share of the toe's echo, an inverted echo may be the soil's
+// answer to an upright one (see SoilsAnswer).
+constexpr double kAnsweringSoil = 0.55;
+// The upright half: in the match, once the inverted echo's likeness is taken out, a peak of at
+// least this share of it 1.0-1.8 rises before it...
+constexpr double kAnsweredShare = 0.15;
+constexpr double kAnsweredFromRises = 1.0;
+constexpr double kAnsweredToRises = 1.8;
+// ...and nothing upright after it (0.3-1.7 rises) of more than this share, which an inverted
+// toe's own echo leaves: the soil's answer to it, upright.
+constexpr double kAnswerFollowedShare = 0.06;
+constexpr double kAnswerFollowedFromRises = 0.3;
+constexpr double kAnswerFollowedToRises = 1.7;
+// The upright half's front lies this many rises before the inverted one's.
+constexpr double kAnswerLagRises = 1.05;
+
+// Where the soil along the shaft is strong, a toe that sends the blow back as it came (free,
+// or on a dashpot) comes back in two halves: its own echo, weakened by the soil's springs,
+// and the soil's inverted answer to it about a rise later, the stronger of the two. Matched
+// against the blow, the answer stands out and the toe's own half is taken for one of its side
+// lobes. It shows as an inverted echo with an upright half before it and nothing upright after
+// it (a toe in rock, inverted itself, is answered upright). True: `toe` is such an answer.
+bool SoilsAnswer(const EchoScan& scan, const Arrival& toe) {
+    const double lost = 1.0 - std::exp(-scan.fadePerUs * toe.timeUs);
+    if (toe.amplitude >= 0 || lost < kAnsweringSoil || scan.likeness.empty()) {
+        return false;
+    }
+    const std::vector<double>& like = scan.likeness;
+    const int size = static_cast<int>(like.size());
+    double energy = 0;
+    for (double x : like) {
+        energy += x * x;
+    }
+    // The likeness matched against itself at `lag`: what one echo leaves in the match there.
+    const auto own = [&](int lag) {
+        double sum = 0;
+        for (int k = std::max(0, -lag); k < std::min(size, size - lag); ++k) {
+            sum += like[k] * like[k + lag];
+        }
+        return sum / energy;
+    };
+    const int n = static_cast<int>(scan.match.size());
+    const double amplitude = scan.match[toe.index];
+    if (!(energy > 0) || !(amplitude < 0)) {
+        return false;
+    }
+    // The largest upright peak left between `from` and `to` rises after the echo, as a share
+    // of it.
+    const auto upright = [&](double from, double to) {
+        double most = 0;
+        const int w = scan.width;
+        for (int lag = static_cast<int>(std::ceil(from * w));
+             lag <= static_cast<int>(std::floor(to * w)); ++lag) {
+            const int i = toe.index + lag;
+            if (i >= 0 && i < n) {
+                most = std::max(most, (scan.match[i] - amplitude * own(lag)) / -amplitude);
+            }
+        }
+        return most;
+    };
+    return upright(-kAnsweredToRises, -kAnsweredFromRises) >= kAnsweredShare &&
+           upright(kAnswerFollowedFromRises, kAnswerFollowedToRises) <= kAnswerFollowedShare;
+}
 
 }  // namespace
 
@@ -91,21 +155,26 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
         second = std::max(second, std::fabs(a.amplitude));
     }
     toe.timeUs = best->timeUs;
-    // Its time from the whole echo, where a damped or spring-borne shape fits it better.
-    const std::optional<ToeEchoFit> fit = FitToeEcho(scan, *best);
-    if (fit) {
+    // The soil's answer to the toe's echo: the echo began a rise earlier. Otherwise its time
+    // from the whole echo, where a damped or spring-borne shape fits it better.
+    const bool answer = SoilsAnswer(scan, *best);
+    const std::optional<ToeEchoFit> fit = answer ? std::nullopt : FitToeEcho(scan, *best);
+    if (answer) {
+        toe.timeUs = best->timeUs - kAnswerLagRises * scan.width * scan.intervalUs;
+    } else if (fit) {
         toe.timeUs = fit->timeUs;
     }
     const double support = std::min(1.0, best->sigmas / kSureSigmas);
     // The chosen echo need not be the strongest (an earlier one may be taken): never below 0.
     toe.confidence = support * std::max(0.0, 1.0 - second / std::fabs(best->amplitude));
-    // Its time is less sure where the toe's spring has changed the echo's shape (the time then
+    // Its time is less sure where the soil's answer stood for the echo (its time is the
+    // answer's less a rise), where the toe's spring has changed the echo's shape (the time then
     // depends on which spring the fit took), where the blow lasts long against the travel
     // time (the echo comes back into the blow's own tail and the soil's pull behind it), or
     // where the soil has taken nearly all of the echo (what is left of it is slowed by the
     // soil's springs as much as it is the toe's, and peaks late).
     const double lost = 1.0 - std::exp(-scan.fadePerUs * *toe.timeUs);
-    if ((fit && fit->spring) || scan.width * scan.intervalUs >= kLongBlow * *toe.timeUs ||
+    if (answer || (fit && fit->spring) || scan.width * scan.intervalUs >= kLongBlow * *toe.timeUs ||
         lost >= kMostlyLost) {
         toe.confidence *= kUnsureToe;
     }

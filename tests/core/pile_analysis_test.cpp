@@ -327,6 +327,42 @@ TEST(FindPileToe, ADampedOrSpringBorneEchoIsTimedFromItsStart) {
     }
 }
 
+// In strong soil an upright toe echo comes back weakened, with the soil's inverted answer to it
+// a rise later and stronger: the toe is where its own half begins, not at the answer, and it
+// is never sure. A toe in rock, inverted itself, stays where its echo is.
+TEST(FindPileToe, InStrongSoilTheToeIsItsOwnHalfNotTheSoilsAnswer) {
+    struct Case {
+        const char* what;
+        ToeCondition toe;
+        double length, soilLoss, soilSpringHz, pulseMs;
+    } cases[] = {
+        {"30 m, a free toe, 85 % taken", ToeCondition::kFree, 30, 0.85, 450, 0.9},
+        {"40 m, a free toe, 85 % taken", ToeCondition::kFree, 40, 0.85, 300, 1.2},
+        {"30 m, a spring toe, 70 % taken", ToeCondition::kSpring, 30, 0.7, 450, 0.9},
+        {"18 m, a spring toe, 85 % taken", ToeCondition::kSpring, 18, 0.85, 300, 0.9},
+        {"30 m, a toe in rock, 85 % taken", ToeCondition::kFixed, 30, 0.85, 150, 0.9},
+        {"18 m, a toe in rock, 70 % taken", ToeCondition::kFixed, 18, 0.7, 300, 0.9},
+        {"40 m, a toe in rock, 70 % taken", ToeCondition::kFixed, 40, 0.7, 300, 1.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SynthOptions o = Pile(c.length, 3600, c.toe, 0.004);
+        o.intervalUs = c.length >= 30 ? 40 : 20;
+        o.seed = 3;
+        o.field.enabled = true;
+        o.field.soilLoss = c.soilLoss;
+        o.field.soilSpringHz = c.soilSpringHz;
+        o.field.pulseMs = c.pulseMs;
+        o.field.toeDashpot = 0.4;
+        o.field.toeSpringHz = 300;
+        const double truth = 2e6 * c.length / 3600;
+        const PileToe toe = FindPileToe(FieldRecord(o));
+        ASSERT_TRUE(toe.timeUs);
+        EXPECT_NEAR(*toe.timeUs, truth, 0.01 * truth);
+        EXPECT_LT(toe.confidence, 0.5);
+    }
+}
+
 // The confidence says whether the toe's time can be trusted: a clear free toe is sure; a blow
 // lasting long against the travel time, a toe whose spring changed its echo, or one whose echo
 // the soil has nearly all taken, is not, though the toe is still found.
