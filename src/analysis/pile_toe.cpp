@@ -136,12 +136,22 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
     // and then, once the spring has taken the load, inverted and often stronger: the echo
     // begins with the first half. Never the other way round: what comes before a free toe's
     // echo inverted is what damping on the way leaves of it, not a half of its own.
+    std::optional<ToeEchoFit> halvesFit;
     for (const Arrival& a : scan.arrivals) {
         if (&a != best && candidate(a) && a.index < best->index &&
             best->index - a.index <= kToeHalvesRises * scan.width && a.amplitude > 0 &&
             best->amplitude < 0 &&
             std::fabs(a.amplitude) >= kToeFirstHalfShare * std::fabs(best->amplitude)) {
-            best = &a;
+            // A toe in rock, its echo damped on the way, leaves a weaker upright lobe before
+            // it too. Where the soil is light the whole-echo fit tells them apart: an inverted
+            // echo that a damped or plain blow explains better than a spring's two halves is
+            // the toe itself.
+            const bool light = 1.0 - std::exp(-scan.fadePerUs * best->timeUs) < kLightSoil;
+            const std::optional<ToeEchoFit> whole = light ? FitToeEcho(scan, *best) : std::nullopt;
+            if (!whole || whole->spring) {
+                best = &a;
+                halvesFit = whole;
+            }
             break;
         }
     }
@@ -158,7 +168,9 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
     // The soil's answer to the toe's echo: the echo began a rise earlier. Otherwise its time
     // from the whole echo, where a damped or spring-borne shape fits it better.
     const bool answer = SoilsAnswer(scan, *best);
-    const std::optional<ToeEchoFit> fit = answer ? std::nullopt : FitToeEcho(scan, *best);
+    const std::optional<ToeEchoFit> fit = answer      ? std::nullopt
+                                          : halvesFit ? halvesFit
+                                                      : FitToeEcho(scan, *best);
     if (answer) {
         toe.timeUs = best->timeUs - kAnswerLagRises * scan.width * scan.intervalUs;
     } else if (fit) {

@@ -12,11 +12,8 @@ namespace kx {
 
 namespace {
 
-// The concrete's quality factors tried (besides no damping at all)...
+// The concrete's quality factors tried (besides no damping at all), on light soil only.
 constexpr double kQualities[] = {160.0, 80.0, 40.0, 25.0, 16.0};
-// ...on an echo the shaft's soil has taken less than this share of: on stronger soil, its
-// springs take the low frequencies the concrete leaves, and the damping alone is no model.
-constexpr double kLightSoil = 0.4;
 // Memories of the toe's spring, in rises of the blow.
 constexpr double kSpringRises[] = {0.3, 0.6, 1.0, 1.7, 3.0};
 // The fit's lags: this many rises before the echo's peak in the match, half a rise after.

@@ -12,6 +12,11 @@
 
 namespace kx {
 
+// Soil along the shaft that takes less than this share of the toe's echo is light: the
+// damped shapes are tried only there (on stronger soil its springs take the low frequencies the
+// concrete leaves, and the damping alone is no model).
+inline constexpr double kLightSoil = 0.4;
+
 struct ToeEchoFit {
     double timeUs = 0;    // two-way travel time from the blow's peak
     bool spring = false;  // the shape of a toe on a spring fitted best (else a damped blow)

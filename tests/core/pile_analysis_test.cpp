@@ -327,6 +327,23 @@ TEST(FindPileToe, ADampedOrSpringBorneEchoIsTimedFromItsStart) {
     }
 }
 
+// A toe in rock whose echo the concrete has damped on a long way leaves a weaker upright lobe
+// before it, as a spring toe's first half would be: the whole-echo fit tells them apart, and
+// the toe stays at the inverted echo.
+TEST(FindPileToe, ARockToesDampedEchoIsNoSpringsSecondHalf) {
+    SynthOptions o = Pile(25, 4000, ToeCondition::kFixed, 0.003);
+    o.intervalUs = 40;
+    o.seed = 3;
+    o.field.enabled = true;
+    o.field.soilLoss = 0.1;
+    o.field.q = 20;
+    o.field.pulseMs = 0.6;
+    const double truth = 2e6 * 25 / 4000;
+    const PileToe toe = FindPileToe(FieldRecord(o));
+    ASSERT_TRUE(toe.timeUs);
+    EXPECT_NEAR(*toe.timeUs, truth, 0.01 * truth);
+}
+
 // In strong soil an upright toe echo comes back weakened, with the soil's inverted answer to it
 // a rise later and stronger: the toe is where its own half begins, not at the answer, and it
 // is never sure. A toe in rock, inverted itself, stays where its echo is.
