@@ -14,7 +14,8 @@
 // KX_EVAL_TABLE=1 prints a line a pile: "pile,tier,index,toe,pulse ms,soil loss,Q,noise,
 // length,interval,true toe us,found toe us (-1: none),confidence,right".
 // KX_EVAL_ARRIVALS=1 prints a JSON line a pile: the truth, the scan's arrivals ([time us,
-// amplitude, sigmas, inside the blow, sample]), the whole match and the likeness.
+// amplitude, sigmas, inside the blow, sample]), the whole match, the likeness, the band-passed
+// trace and the defects found ([time us, depth m, 1 necking / -1 bulge]).
 // KX_EVAL_CACHE=DIR keeps the piles' raw files in DIR for the next run (see RawBytes).
 // --count is per tier. --pile I prints the truth and the analysis of pile I of the tier (same
 // seed) and nothing else.
@@ -590,7 +591,17 @@ int main(int argc, char** argv) {
                 for (size_t k = 0; k < scan.likeness.size(); ++k) {
                     std::printf("%s%.5f", k ? "," : "", scan.likeness[k]);
                 }
-                std::printf("],\"likenessPeak\":%d}\n", scan.likenessPeak);
+                std::printf("],\"likenessPeak\":%d,\"band\":[", scan.likenessPeak);
+                for (size_t k = 0; k < scan.band.size(); ++k) {
+                    std::printf("%s%.5f", k ? "," : "", scan.band[k]);
+                }
+                std::printf("],\"defectsFound\":[");
+                for (size_t k = 0; k < o.analysis.defects.size(); ++k) {
+                    const kx::PileDefect& d = o.analysis.defects[k];
+                    std::printf("%s[%.1f,%.3f,%d]", k ? "," : "", d.timeUs, d.depthM,
+                                d.kind == kx::DefectKind::kNecking ? 1 : -1);
+                }
+                std::printf("]}\n");
             }
             if (std::getenv("KX_EVAL_CONFIDENCE") != nullptr && o.analysis.toe.timeUs) {
                 std::printf("confidence %.3f %s\n", o.analysis.toe.confidence,

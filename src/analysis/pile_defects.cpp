@@ -44,6 +44,31 @@ double Reflection(const EchoScan& scan, const Arrival& a) {
     return 0.5 * std::fabs(a.amplitude) * std::exp(scan.fadePerUs * a.timeUs);
 }
 
+// The share of the band-passed trace within `rises` rises either side of an arrival that the
+// blow's likeness explains there. An echo of a change of section is the blow come back and
+// explains most of it; a wiggle on a broader wave (where the soil's layers change, the slow
+// swing the soil gives the trace before the toe's echo) little. 1 where the scan keeps no
+// trace to compare.
+double Explained(const EchoScan& scan, const Arrival& a, double rises) {
+    if (scan.band.empty() || scan.likeness.empty()) {
+        return 1.0;
+    }
+    const int reach = static_cast<int>(rises * scan.width);
+    const int size = static_cast<int>(scan.likeness.size());
+    const int n = static_cast<int>(scan.band.size());
+    double xy = 0, xx = 0, yy = 0;
+    for (int k = std::max(0, scan.likenessPeak - reach);
+         k <= std::min(size - 1, scan.likenessPeak + reach); ++k) {
+        const int j = a.index + k - scan.likenessPeak;
+        if (j >= 0 && j < n) {
+            xy += scan.band[j] * scan.likeness[k];
+            xx += scan.likeness[k] * scan.likeness[k];
+            yy += scan.band[j] * scan.band[j];
+        }
+    }
+    return xx > 0 && yy > 0 ? xy * xy / (xx * yy) : 0.0;
+}
+
 }  // namespace
 
 double MetresPerMicrosecond(const PileRecord& rec, const PileToe& toe) {
@@ -126,7 +151,10 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
     const double longestUs = metresPerUs > 0 ? options.longestM / metresPerUs : 0.0;
     std::vector<bool> used(echoes.size(), false);
     for (size_t i = 0; i < echoes.size(); ++i) {
-        if (used[i]) {
+        // A wave the blow's likeness explains little of is no change of section of its own,
+        // though it may be where one ends or where the soil pulls again.
+        if (used[i] || (!echoes[i]->insideBlow &&
+                        Explained(scan, *echoes[i], options.likeRises) < options.leastExplained)) {
             continue;
         }
         const Arrival& a = *echoes[i];

@@ -131,6 +131,33 @@ Arrival At(double timeUs, double amplitude) {
     return a;
 }
 
+// Where the soil along the shaft changes from strong to weak and back, the trace swings
+// slowly; the band-pass leaves a broad wave there that matches the blow a little. It is no
+// bulge: the blow's likeness explains little of the trace around it.
+TEST(FindDefects, NoneWhereOnlyTheSoilsLayersChange) {
+    struct Case {
+        double length, soilLoss, pulseMs;
+    } cases[] = {{12, 0.6, 1.2}, {16, 0.6, 1.2}, {16, 0.4, 1.5}, {22, 0.6, 1.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " m, " << c.soilLoss << " taken, a blow of "
+                                        << c.pulseMs << " ms");
+        SynthOptions o = Pile(c.length, 4000, ToeCondition::kFree, 0.01);
+        o.intervalUs = c.length >= 20 ? 40 : 20;
+        o.seed = 5;
+        o.field.enabled = true;
+        o.field.soilLoss = c.soilLoss;
+        o.field.soilLayers = {2.0, 0.5, 1.0};
+        o.field.pulseMs = c.pulseMs;
+        const PileAnalysis a = AnalyzePile(FieldRecord(o));
+        ASSERT_TRUE(a.toe.timeUs);
+        EXPECT_NEAR(*a.toe.timeUs, 2e6 * c.length / 4000, 0.01 * 2e6 * c.length / 4000);
+        for (const PileDefect& d : a.defects) {
+            ADD_FAILURE() << (d.kind == DefectKind::kNecking ? "necking" : "bulge") << " at "
+                          << d.depthM << " m";
+        }
+    }
+}
+
 TEST(PickDefects, EchoesOfEchoesAreSetAsideButNoEchoIsItsOwn) {
     // 1 mm per µs: 2 m per 1,000 µs of two-way time.
     struct Case {
