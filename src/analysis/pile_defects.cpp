@@ -152,8 +152,10 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
     std::vector<bool> used(echoes.size(), false);
     for (size_t i = 0; i < echoes.size(); ++i) {
         // A wave the blow's likeness explains little of is no change of section of its own,
-        // though it may be where one ends or where the soil pulls again.
-        if (used[i] || (!echoes[i]->insideBlow &&
+        // though it may be where one ends or where the soil pulls again. Not asked of a wave
+        // just after the blow, whose surroundings hold the blow's own tail (the larger sizes
+        // asked there stand for it).
+        if (used[i] || (echoes[i]->timeUs >= options.earlyRises * riseUs &&
                         Explained(scan, *echoes[i], options.likeRises) < options.leastExplained)) {
             continue;
         }

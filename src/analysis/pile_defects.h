@@ -43,8 +43,8 @@ struct DefectOptions {
     double earlyRises = 2.5;
     // A defect's way back is looked for this far below its start.
     double longestM = 4.0;
-    // After the blow, an echo's likeness must explain at least this share of the band-passed
-    // trace within `likeRises` rises either side of it.
+    // Beyond `earlyRises`, an echo's likeness must explain at least this share of the
+    // band-passed trace within `likeRises` rises either side of it.
     double leastExplained = 0.3;
     double likeRises = 1.5;
 };
