@@ -260,7 +260,8 @@ EchoScan ScanEchoes(const PileRecord& rec) {
     // The arrivals one by one, strongest first, each taking its whole likeness (its side
     // lobes included) out of what is left, so that lobes and overlapping echoes do not pass
     // for waves of their own.
-    std::vector<double> own(static_cast<size_t>(2 * (last - first) + 1));
+    std::vector<double>& own = scan.selfMatch;
+    own.assign(static_cast<size_t>(2 * (last - first) + 1), 0.0);
     const int reach = last - first;  // the likeness spreads this far either side
     for (int lag = -reach; lag <= reach; ++lag) {
         own[lag + reach] = matchAt(tb, pad + lag);
@@ -328,6 +329,15 @@ EchoScan ScanEchoes(const PileRecord& rec) {
     scan.arrivals = std::move(kept);
     scan.ok = true;
     return scan;
+}
+
+double LostToSoil(const EchoScan& scan, double timeUs) {
+    return 1.0 - std::exp(-scan.fadePerUs * timeUs);
+}
+
+double SelfMatch(const EchoScan& scan, int lag) {
+    const int reach = static_cast<int>(scan.selfMatch.size()) / 2;
+    return std::abs(lag) <= reach && !scan.selfMatch.empty() ? scan.selfMatch[lag + reach] : 0.0;
 }
 
 }  // namespace kx

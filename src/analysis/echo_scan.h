@@ -32,14 +32,25 @@ struct EchoScan {
     double noise = 0;  // the match's noise deviation
     // Damping of an echo per µs of travel, from the soil's pull right after the blow.
     double fadePerUs = 0;
-    std::vector<double> velocity;   // the trace, the blow's peak 1
-    std::vector<double> match;      // the match, 1 at the blow's peak
-    std::vector<double> band;       // the trace band-passed
-    std::vector<double> likeness;   // the blow with its pull, band-passed alike...
-    int likenessPeak = 0;           // ...the blow's peak in it
+    std::vector<double> velocity;  // the trace, the blow's peak 1
+    std::vector<double> match;     // the match, 1 at the blow's peak
+    std::vector<double> band;      // the trace band-passed
+    std::vector<double> likeness;  // the blow with its pull, band-passed alike...
+    int likenessPeak = 0;          // ...the blow's peak in it
+    // The likeness matched against itself, lags -(size - 1)..size - 1: what one echo leaves in
+    // the match around its own peak (see SelfMatch).
+    std::vector<double> selfMatch;
     std::vector<Arrival> arrivals;  // after the blow's onset, in time order
 };
 
 EchoScan ScanEchoes(const PileRecord& rec);
+
+// The share of a wave the soil along the shaft has taken by the time it is back at the head
+// `timeUs` after the blow.
+double LostToSoil(const EchoScan& scan, double timeUs);
+
+// What an echo of amplitude 1 leaves in the match `lag` samples from its peak (0 beyond the
+// likeness's reach).
+double SelfMatch(const EchoScan& scan, int lag);
 
 }  // namespace kx

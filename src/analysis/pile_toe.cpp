@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "analysis/pile_analysis.h"
 #include "analysis/toe_echo_fit.h"
@@ -50,27 +49,13 @@ constexpr double kAnswerLagRises = 1.05;
 // lobes. It shows as an inverted echo with an upright half before it and nothing upright after
 // it (a toe in rock, inverted itself, is answered upright). True: `toe` is such an answer.
 bool SoilsAnswer(const EchoScan& scan, const Arrival& toe) {
-    const double lost = 1.0 - std::exp(-scan.fadePerUs * toe.timeUs);
-    if (toe.amplitude >= 0 || lost < kAnsweringSoil || scan.likeness.empty()) {
+    const int n = static_cast<int>(scan.match.size());
+    if (toe.amplitude >= 0 || LostToSoil(scan, toe.timeUs) < kAnsweringSoil ||
+        scan.selfMatch.empty() || toe.index < 0 || toe.index >= n) {
         return false;
     }
-    const std::vector<double>& like = scan.likeness;
-    const int size = static_cast<int>(like.size());
-    double energy = 0;
-    for (double x : like) {
-        energy += x * x;
-    }
-    // The likeness matched against itself at `lag`: what one echo leaves in the match there.
-    const auto own = [&](int lag) {
-        double sum = 0;
-        for (int k = std::max(0, -lag); k < std::min(size, size - lag); ++k) {
-            sum += like[k] * like[k + lag];
-        }
-        return sum / energy;
-    };
-    const int n = static_cast<int>(scan.match.size());
     const double amplitude = scan.match[toe.index];
-    if (!(energy > 0) || !(amplitude < 0)) {
+    if (!(amplitude < 0)) {
         return false;
     }
     // The largest upright peak left between `from` and `to` rises after the echo, as a share
@@ -82,7 +67,8 @@ bool SoilsAnswer(const EchoScan& scan, const Arrival& toe) {
              lag <= static_cast<int>(std::floor(to * w)); ++lag) {
             const int i = toe.index + lag;
             if (i >= 0 && i < n) {
-                most = std::max(most, (scan.match[i] - amplitude * own(lag)) / -amplitude);
+                most =
+                    std::max(most, (scan.match[i] - amplitude * SelfMatch(scan, lag)) / -amplitude);
             }
         }
         return most;
@@ -146,7 +132,7 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
             // it too. Where the soil is light the whole-echo fit tells them apart: an inverted
             // echo that a damped or plain blow explains better than a spring's two halves is
             // the toe itself.
-            const bool light = 1.0 - std::exp(-scan.fadePerUs * best->timeUs) < kLightSoil;
+            const bool light = LostToSoil(scan, best->timeUs) < kLightSoil;
             const std::optional<ToeEchoFit> whole = light ? FitToeEcho(scan, *best) : std::nullopt;
             if (!whole || whole->spring) {
                 best = &a;
@@ -185,7 +171,7 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
     // time (the echo comes back into the blow's own tail and the soil's pull behind it), or
     // where the soil has taken nearly all of the echo (what is left of it is slowed by the
     // soil's springs as much as it is the toe's, and peaks late).
-    const double lost = 1.0 - std::exp(-scan.fadePerUs * *toe.timeUs);
+    const double lost = LostToSoil(scan, *toe.timeUs);
     if (answer || (fit && fit->spring) || scan.width * scan.intervalUs >= kLongBlow * *toe.timeUs ||
         lost >= kMostlyLost) {
         toe.confidence *= kUnsureToe;

@@ -128,7 +128,7 @@ std::optional<ToeEchoFit> FitToeEcho(const EchoScan& scan, const Arrival& toe) {
     const int from = toe.index - static_cast<int>(kEarliestRises * w);
     const int to = toe.index + w / 2;
     const int travel = std::max(1, toe.index - scan.peak);
-    const bool lightSoil = 1.0 - std::exp(-scan.fadePerUs * toe.timeUs) < kLightSoil;
+    const bool lightSoil = LostToSoil(scan, toe.timeUs) < kLightSoil;
     // A spring sends the blow back inverted in the end: only an inverted echo can be one.
     const bool spring = toe.amplitude < 0;
 
