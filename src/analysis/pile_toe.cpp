@@ -122,7 +122,9 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
     // and then, once the spring has taken the load, inverted and often stronger: the echo
     // begins with the first half. Never the other way round: what comes before a free toe's
     // echo inverted is what damping on the way leaves of it, not a half of its own.
-    std::optional<ToeEchoFit> halvesFit;
+    // The whole-echo fit of `best`, once made (`fitted`): the fit is the costly step.
+    std::optional<ToeEchoFit> fit;
+    bool fitted = false;
     for (const Arrival& a : scan.arrivals) {
         if (&a != best && candidate(a) && a.index < best->index &&
             best->index - a.index <= kToeHalvesRises * scan.width && a.amplitude > 0 &&
@@ -131,12 +133,14 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
             // A toe in rock, its echo damped on the way, leaves a weaker upright lobe before
             // it too. Where the soil is light the whole-echo fit tells them apart: an inverted
             // echo that a damped or plain blow explains better than a spring's two halves is
-            // the toe itself.
-            const bool light = LostToSoil(scan, best->timeUs) < kLightSoil;
-            const std::optional<ToeEchoFit> whole = light ? FitToeEcho(scan, *best) : std::nullopt;
-            if (!whole || whole->spring) {
+            // the toe itself. A spring's shape times the toe from its first half; without a
+            // fit, the first half's own fit is still to be made.
+            if (LostToSoil(scan, best->timeUs) < kLightSoil) {
+                fit = FitToeEcho(scan, *best);
+                fitted = fit.has_value();
+            }
+            if (!fit || fit->spring) {
                 best = &a;
-                halvesFit = whole;
             }
             break;
         }
@@ -154,9 +158,11 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
     // The soil's answer to the toe's echo: the echo began a rise earlier. Otherwise its time
     // from the whole echo, where a damped or spring-borne shape fits it better.
     const bool answer = SoilsAnswer(scan, *best);
-    const std::optional<ToeEchoFit> fit = answer      ? std::nullopt
-                                          : halvesFit ? halvesFit
-                                                      : FitToeEcho(scan, *best);
+    if (answer) {
+        fit.reset();
+    } else if (!fitted) {
+        fit = FitToeEcho(scan, *best);
+    }
     if (answer) {
         toe.timeUs = best->timeUs - kAnswerLagRises * scan.width * scan.intervalUs;
     } else if (fit) {
