@@ -17,6 +17,8 @@
 // amplitude, sigmas, inside the blow, sample]), the whole match, the likeness, the band-passed
 // trace and the defects found ([time us, depth m, 1 necking / -1 bulge]).
 // KX_EVAL_CACHE=DIR keeps the piles' raw files in DIR for the next run (see RawBytes).
+// KX_EVAL_GIVEN_TOE=1 finds the defects with the true toe given (the toe's own figures stay the
+// analysis's): how far the defect rules go where the toe is right.
 // --count is per tier. --pile I prints the truth and the analysis of pile I of the tier (same
 // seed) and nothing else.
 #include <stdlib.h>
@@ -254,6 +256,16 @@ Outcome Evaluate(const Truth& t) {
     const auto start = std::chrono::steady_clock::now();
     out.analysis = kx::AnalyzePile(rec);
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (const char* given = std::getenv("KX_EVAL_GIVEN_TOE"); given != nullptr && *given == '1') {
+        // The defects as they would be found were the toe known: what the defect rules can do
+        // on their own, apart from the toe's errors that rescale every depth.
+        kx::PileToe toe;
+        toe.timeUs = t.toeUs;
+        toe.confidence = 1.0;
+        const double metresPerUs = kx::MetresPerMicrosecond(rec, toe);
+        out.analysis.defects =
+            kx::PickDefects(kx::ScanEchoes(rec), kx::ShaftEndUs(rec, toe), metresPerUs);
+    }
     const kx::PileToe& toe = out.analysis.toe;
     const double tolerance = std::max(2.0 * t.options.intervalUs, 0.01 * t.toeUs);
     out.toeOk = toe.timeUs && std::fabs(*toe.timeUs - t.toeUs) <= tolerance;
