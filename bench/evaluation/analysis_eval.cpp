@@ -420,7 +420,7 @@ std::vector<Outcome> Run(const std::vector<Truth>& piles, int jobs) {
 
 struct Totals {
     int piles = 0, toeOk = 0, strong = 0, strongFound = 0, weak = 0, weakFound = 0, intact = 0,
-        falseIntact = 0, sure = 0, sureOk = 0;
+        falseIntact = 0, sure = 0, sureOk = 0, reports = 0, unmatched = 0;
     std::vector<double> ratioErrors, times;
 };
 
@@ -432,6 +432,8 @@ void Add(Totals& s, const Outcome& o) {
         ++s.sure;
         s.sureOk += o.toeOk;
     }
+    s.reports += static_cast<int>(o.analysis.defects.size());
+    s.unmatched += o.falseDefects;
     if (o.truth.defects.empty()) {
         ++s.intact;
         s.falseIntact += o.falseDefects > 0;
@@ -450,13 +452,13 @@ void PrintTotals(const char* name, Totals s) {
     auto pct = [](int a, int b) { return b > 0 ? 100.0 * a / b : NAN; };
     std::sort(s.times.begin(), s.times.end());
     std::printf(
-        "| %s | %.1f %% (%d/%d) | %.1f %% (%d/%d) | %.1f %% (%d/%d) | %.1f %% (%d/%d) | %.1f %% | "
-        "%.1f %% (%d/%d) | %.0f / %.0f / %.0f ms |\n",
+        "| %s | %.1f %% (%d/%d) | %.1f %% (%d/%d) | %.1f %% (%d/%d) | %.1f %% (%d/%d) | "
+        "%.1f %% (%d/%d) | %.1f %% | %.1f %% (%d/%d) | %.0f / %.0f / %.0f ms |\n",
         name, pct(s.toeOk, s.piles), s.toeOk, s.piles, pct(s.strongFound, s.strong), s.strongFound,
         s.strong, pct(s.weakFound, s.weak), s.weakFound, s.weak, pct(s.falseIntact, s.intact),
-        s.falseIntact, s.intact, 100.0 * Median(s.ratioErrors), pct(s.sureOk, s.sure), s.sureOk,
-        s.sure, 1e3 * Median(s.times), 1e3 * s.times[s.times.size() * 99 / 100],
-        1e3 * s.times.back());
+        s.falseIntact, s.intact, pct(s.unmatched, s.reports), s.unmatched, s.reports,
+        100.0 * Median(s.ratioErrors), pct(s.sureOk, s.sure), s.sureOk, s.sure,
+        1e3 * Median(s.times), 1e3 * s.times[s.times.size() * 99 / 100], 1e3 * s.times.back());
 }
 
 }  // namespace
@@ -637,9 +639,10 @@ int main(int argc, char** argv) {
                 count, seconds);
     std::printf(
         "| tier | toe within max(2 samples, 1 %%) | strong defects found (<= 0.7, >= 1.3) | "
-        "weak defects found | intact piles with a false defect | median ratio error | "
-        "toes with confidence >= 0.5 right | time median / 99th %% / longest |\n"
-        "|---|---|---|---|---|---|---|---|\n");
+        "weak defects found | intact piles with a false defect | reports matching no defect | "
+        "median ratio error | toes with confidence >= 0.5 right | time median / 99th %% / "
+        "longest |\n"
+        "|---|---|---|---|---|---|---|---|---|\n");
     for (const auto& [name, totals] : rows) {
         PrintTotals(name, totals);
     }

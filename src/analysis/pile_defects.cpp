@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "analysis/pile_analysis.h"
 
@@ -13,6 +14,16 @@ namespace {
 constexpr double kMultipleMargin = 2.0;
 // The echo where the shaft comes back is at most this many times the defect's own.
 constexpr double kLargestWayBack = 1.5;
+// The soil's answer to an echo comes back this many rises after it; the echo stands this many
+// noise deviations out and is at least this share of its answer: a necking's start...
+constexpr double kAnswerFromRises = 0.8;
+constexpr double kAnswerToRises = 1.8;
+constexpr double kAnsweredSigmas = 4.0;
+constexpr double kAnsweredNeckingShare = 0.3;
+// ...or a bulge's, where more is asked: a strong upright echo broadened on its way (a deep
+// necking reaching the toe) leaves an inverted lobe of up to four tenths of it a rise or so
+// before it once its likeness is taken out of the match.
+constexpr double kAnsweredBulgeShare = 0.5;
 // Rises of the blow before the toe's peak that are the toe's own echo.
 constexpr double kToeEchoRises = 2.0;
 // Rises of the blow within which rises of the impedance without a way back are one broad pull
@@ -148,6 +159,45 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
         }
     }
     echoes = std::move(changes);
+    // The soil along the shaft answers every echo as it answers the toe's: it pulls at the
+    // returning wave, and the head sees it come back, of the other sign, about a rise later.
+    // Where the answer stands out more than the echo it answers (a long weak necking's start,
+    // band-passed, comes back weaker than the soil's answer to it), the answer would pass for
+    // a change of the other kind a metre or so deeper. The change is where the answered echo
+    // came back, though that echo alone would not have counted; its answer stands for its way
+    // back, which falls about there on a short defect and is lost in the answer on a long one.
+    std::vector<std::pair<const Arrival*, const Arrival*>> answers;  // (echo, its answer)
+    for (const Arrival* e : std::vector<const Arrival*>(echoes)) {
+        if (e->timeUs < (options.earlyRises + kAnswerFromRises) * riseUs) {
+            continue;
+        }
+        // The strongest wave of the other sign where the echo answered would be.
+        const Arrival* start = nullptr;
+        for (const Arrival& u : scan.arrivals) {
+            const double lag = (e->timeUs - u.timeUs) / riseUs;
+            if (u.timeUs >= options.earlyRises * riseUs &&
+                (u.amplitude > 0) != (e->amplitude > 0) && lag >= kAnswerFromRises &&
+                lag <= kAnswerToRises &&
+                (start == nullptr || std::fabs(u.amplitude) > std::fabs(start->amplitude))) {
+                start = &u;
+            }
+        }
+        if (start != nullptr && start->sigmas >= kAnsweredSigmas &&
+            std::fabs(start->amplitude) >=
+                (start->amplitude > 0 ? kAnsweredNeckingShare : kAnsweredBulgeShare) *
+                    std::fabs(e->amplitude) &&
+            std::fabs(start->amplitude) * kLargestWayBack < std::fabs(e->amplitude)) {
+            answers.emplace_back(start, e);
+            if (std::find(echoes.begin(), echoes.end(), start) == echoes.end()) {
+                echoes.push_back(start);
+            }
+        }
+    }
+    std::sort(echoes.begin(), echoes.end(),
+              [](const Arrival* x, const Arrival* y) { return x->index < y->index; });
+    const auto answering = [&](const Arrival* echo, const Arrival* b) {
+        return std::find(answers.begin(), answers.end(), std::make_pair(echo, b)) != answers.end();
+    };
     const double longestUs = metresPerUs > 0 ? options.longestM / metresPerUs : 0.0;
     std::vector<bool> used(echoes.size(), false);
     for (size_t i = 0; i < echoes.size(); ++i) {
@@ -177,7 +227,8 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
             }
             // Much stronger, it is a change of its own (a weak wave before a necking is no
             // bulge that the necking closes).
-            if (std::fabs(b.amplitude) > kLargestWayBack * std::fabs(a.amplitude)) {
+            if (std::fabs(b.amplitude) > kLargestWayBack * std::fabs(a.amplitude) &&
+                !answering(&a, &b)) {
                 break;
             }
             if (std::fabs(b.amplitude) >= 0.35 * std::fabs(a.amplitude)) {

@@ -255,6 +255,84 @@ TEST(PickDefects, RisesCrowdedWithoutAWayBackAreTheSoilsPull) {
     }
 }
 
+// In soil, the head sees every echo answered about a rise later, with the other sign. A weak
+// necking's start can come back weaker than that answer: the change is where the start is, its
+// answer stands for its way back, and no bulge is reported below it. Where the answered echo
+// is the stronger, much the weaker, or further ahead than the soil answers, it is no start.
+TEST(PickDefects, TheSoilsAnswerToAnEchoIsNoChangeOfItsOwn) {
+    // The blow rises over 200 µs; reflections below 0.05 count for nothing alone.
+    struct Case {
+        const char* what;
+        std::vector<Arrival> arrivals;
+        std::vector<DefectKind> kinds;
+        std::vector<double> timesUs;
+    } cases[] = {
+        {"a necking's start under the threshold, its answer 1.3 rises on",
+         {At(4000, 0.06), At(4260, -0.15)},
+         {DefectKind::kNecking},
+         {4000}},
+        {"a bulge's start, its answer the stronger",
+         {At(4000, -0.15), At(4300, 0.25)},
+         {DefectKind::kBulge},
+         {4000}},
+        // A strong upright echo broadened on its way leaves an inverted lobe before it.
+        {"the lobe before a necking's echo",
+         {At(4000, -0.044), At(4300, 0.1)},
+         {DefectKind::kNecking},
+         {4300}},
+        {"a start much weaker than the answer",
+         {At(4000, 0.03), At(4260, -0.15)},
+         {DefectKind::kBulge},
+         {4260}},
+        {"a rise and a necking two rises and a half apart",
+         {At(4000, -0.12), At(4500, 0.25)},
+         {DefectKind::kBulge, DefectKind::kNecking},
+         {4000, 4500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<PileDefect> found = PickDefects(ScanOf(c.arrivals), 9000, 1e-3);
+        ASSERT_EQ(found.size(), c.kinds.size());
+        for (size_t k = 0; k < found.size(); ++k) {
+            EXPECT_EQ(found[k].kind, c.kinds[k]);
+            EXPECT_EQ(found[k].timeUs, c.timesUs[k]);
+        }
+    }
+    const std::vector<PileDefect> closed =
+        PickDefects(ScanOf({At(4000, 0.06), At(4260, -0.15)}), 9000, 1e-3);
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0].endUs, 4260.0);
+}
+
+// On field records: a weak necking 1.5 m long in soil is one necking that comes back, and the
+// shaft below it is the shaft above (the soil's answer to its start once read as a bulge 1.2 m
+// deeper, and the impedance profile below it as a fifth larger than the shaft).
+TEST(AnalyzePile, AWeakNeckingInSoilComesBackToTheShaft) {
+    struct Case {
+        double length, depth, soilLoss, pulseMs;
+    } cases[] = {{20, 12, 0.6, 0.8}, {20, 8, 0.75, 1.0}, {28, 12, 0.75, 0.8}, {28, 8, 0.6, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.length << " m, a necking at " << c.depth << " m, " << c.soilLoss
+                     << " taken, a blow of " << c.pulseMs << " ms");
+        SynthOptions o = Pile(c.length, 3800, ToeCondition::kFree, 0.005);
+        o.intervalUs = c.length >= 25 ? 40 : 20;
+        o.seed = 3;
+        o.field.enabled = true;
+        o.field.soilLoss = c.soilLoss;
+        o.field.pulseMs = c.pulseMs;
+        o.pile.defects = {{c.depth, 1.5, 0.8}};
+        const PileAnalysis a = AnalyzePile(FieldRecord(o));
+        ASSERT_EQ(a.defects.size(), 1u);
+        EXPECT_EQ(a.defects[0].kind, DefectKind::kNecking);
+        EXPECT_NEAR(a.defects[0].depthM, c.depth, 0.3);
+        ASSERT_FALSE(a.impedance.values.empty());
+        const size_t below = static_cast<size_t>((c.depth + 2.5) / a.impedance.dzM);
+        ASSERT_LT(below, a.impedance.values.size());
+        EXPECT_NEAR(a.impedance.values[below], 1.0, 0.05);
+    }
+}
+
 TEST(PickDefects, NoRatioBeyondWhatAPileSectionSendsBack) {
     // The head sees twice the share a change sends back. A necking's echo as large as a free
     // end's gives no ratio below a twentieth; a "bulge" of more than five times the shaft is
