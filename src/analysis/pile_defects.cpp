@@ -15,15 +15,11 @@ constexpr double kMultipleMargin = 2.0;
 // The echo where the shaft comes back is at most this many times the defect's own.
 constexpr double kLargestWayBack = 1.5;
 // The soil's answer to an echo comes back this many rises after it; the echo stands this many
-// noise deviations out and is at least this share of its answer: a necking's start...
+// noise deviations out and is at least this share of its answer.
 constexpr double kAnswerFromRises = 0.8;
 constexpr double kAnswerToRises = 1.8;
 constexpr double kAnsweredSigmas = 4.0;
-constexpr double kAnsweredNeckingShare = 0.3;
-// ...or a bulge's, where more is asked: a strong upright echo broadened on its way (a deep
-// necking reaching the toe) leaves an inverted lobe of up to four tenths of it a rise or so
-// before it once its likeness is taken out of the match.
-constexpr double kAnsweredBulgeShare = 0.5;
+constexpr double kAnsweredShare = 0.3;
 // Rises of the blow before the toe's peak that are the toe's own echo.
 constexpr double kToeEchoRises = 2.0;
 // Rises of the blow within which rises of the impedance without a way back are one broad pull
@@ -164,8 +160,11 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
     // Where the answer stands out more than the echo it answers (a long weak necking's start,
     // band-passed, comes back weaker than the soil's answer to it), the answer would pass for
     // a change of the other kind a metre or so deeper. The change is where the answered echo
-    // came back, though that echo alone would not have counted; its answer stands for its way
-    // back, which falls about there on a short defect and is lost in the answer on a long one.
+    // came back, and its answer stands for its way back, which falls about there on a short
+    // defect and is lost in the answer on a long one. A necking's start counts so even where it
+    // would not alone; a bulge's must count alone, for a strong upright echo broadened on its
+    // way (a weak section reaching down to the toe) leaves a faint inverted lobe a rise or so
+    // before it once its likeness is taken out of the match.
     std::vector<std::pair<const Arrival*, const Arrival*>> answers;  // (echo, its answer)
     for (const Arrival* e : std::vector<const Arrival*>(echoes)) {
         if (e->timeUs < (options.earlyRises + kAnswerFromRises) * riseUs) {
@@ -183,9 +182,9 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
             }
         }
         if (start != nullptr && start->sigmas >= kAnsweredSigmas &&
-            std::fabs(start->amplitude) >=
-                (start->amplitude > 0 ? kAnsweredNeckingShare : kAnsweredBulgeShare) *
-                    std::fabs(e->amplitude) &&
+            std::fabs(start->amplitude) >= kAnsweredShare * std::fabs(e->amplitude) &&
+            (start->amplitude > 0 ||
+             std::find(echoes.begin(), echoes.end(), start) != echoes.end()) &&
             std::fabs(start->amplitude) * kLargestWayBack < std::fabs(e->amplitude)) {
             answers.emplace_back(start, e);
             if (std::find(echoes.begin(), echoes.end(), start) == echoes.end()) {

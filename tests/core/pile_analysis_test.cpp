@@ -256,9 +256,10 @@ TEST(PickDefects, RisesCrowdedWithoutAWayBackAreTheSoilsPull) {
 }
 
 // In soil, the head sees every echo answered about a rise later, with the other sign. A weak
-// necking's start can come back weaker than that answer: the change is where the start is, its
-// answer stands for its way back, and no bulge is reported below it. Where the answered echo
-// is the stronger, much the weaker, or further ahead than the soil answers, it is no start.
+// necking's start can come back weaker than that answer, even too weak to count alone: the
+// change is where the start is, its answer stands for its way back, and no bulge is reported
+// below it. A bulge's start is taken so only where it counts alone. Where the answered echo is
+// the stronger, much the weaker, or further ahead than the soil answers, it is no start.
 TEST(PickDefects, TheSoilsAnswerToAnEchoIsNoChangeOfItsOwn) {
     // The blow rises over 200 µs; reflections below 0.05 count for nothing alone.
     struct Case {
@@ -272,10 +273,11 @@ TEST(PickDefects, TheSoilsAnswerToAnEchoIsNoChangeOfItsOwn) {
          {DefectKind::kNecking},
          {4000}},
         {"a bulge's start, its answer the stronger",
-         {At(4000, -0.15), At(4300, 0.25)},
+         {At(4000, -0.12), At(4300, 0.3)},
          {DefectKind::kBulge},
          {4000}},
-        // A strong upright echo broadened on its way leaves an inverted lobe before it.
+        // A strong upright echo broadened on its way leaves an inverted lobe before it, too
+        // faint to count alone: no bulge's start.
         {"the lobe before a necking's echo",
          {At(4000, -0.044), At(4300, 0.1)},
          {DefectKind::kNecking},
