@@ -166,7 +166,8 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
     // way (a weak section reaching down to the toe) leaves a faint inverted lobe a rise or so
     // before it once its likeness is taken out of the match.
     std::vector<std::pair<const Arrival*, const Arrival*>> answers;  // (echo, its answer)
-    for (const Arrival* e : std::vector<const Arrival*>(echoes)) {
+    std::vector<const Arrival*> starts;  // answered echoes that did not count alone
+    for (const Arrival* e : echoes) {
         if (e->timeUs < (options.earlyRises + kAnswerFromRises) * riseUs) {
             continue;
         }
@@ -181,17 +182,21 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
                 start = &u;
             }
         }
-        if (start != nullptr && start->sigmas >= kAnsweredSigmas &&
-            std::fabs(start->amplitude) >= kAnsweredShare * std::fabs(e->amplitude) &&
-            (start->amplitude > 0 ||
-             std::find(echoes.begin(), echoes.end(), start) != echoes.end()) &&
-            std::fabs(start->amplitude) * kLargestWayBack < std::fabs(e->amplitude)) {
-            answers.emplace_back(start, e);
-            if (std::find(echoes.begin(), echoes.end(), start) == echoes.end()) {
-                echoes.push_back(start);
-            }
+        if (start == nullptr || start->sigmas < kAnsweredSigmas ||
+            std::fabs(start->amplitude) < kAnsweredShare * std::fabs(e->amplitude) ||
+            std::fabs(start->amplitude) * kLargestWayBack >= std::fabs(e->amplitude)) {
+            continue;
+        }
+        const bool counted = std::find(echoes.begin(), echoes.end(), start) != echoes.end();
+        if (!counted && (start->amplitude < 0 || echoOfEchoes(*start))) {
+            continue;
+        }
+        answers.emplace_back(start, e);
+        if (!counted && std::find(starts.begin(), starts.end(), start) == starts.end()) {
+            starts.push_back(start);
         }
     }
+    echoes.insert(echoes.end(), starts.begin(), starts.end());
     std::sort(echoes.begin(), echoes.end(),
               [](const Arrival* x, const Arrival* y) { return x->index < y->index; });
     const auto answering = [&](const Arrival* echo, const Arrival* b) {
