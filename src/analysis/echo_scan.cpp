@@ -340,4 +340,25 @@ double SelfMatch(const EchoScan& scan, int lag) {
     return std::abs(lag) <= reach && !scan.selfMatch.empty() ? scan.selfMatch[lag + reach] : 0.0;
 }
 
+bool EchoOfTwo(const EchoScan& scan, const Arrival& c, const std::vector<const Arrival*>& among,
+               double withinUs, double margin) {
+    const double riseUs = scan.width * scan.intervalUs;
+    for (size_t i = 0; i < among.size(); ++i) {
+        for (size_t j = i; j < among.size(); ++j) {
+            const Arrival* a = among[i];
+            const Arrival* b = among[j];
+            if (a == &c || b == &c || a->timeUs < riseUs || b->timeUs < riseUs) {
+                continue;
+            }
+            const double expected = (i == j ? 0.5 : 1.0) * a->amplitude * b->amplitude;
+            if (std::fabs(a->timeUs + b->timeUs - c.timeUs) <= withinUs &&
+                (expected > 0) == (c.amplitude > 0) &&
+                std::fabs(c.amplitude) <= margin * std::fabs(expected)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace kx

@@ -53,4 +53,12 @@ double LostToSoil(const EchoScan& scan, double timeUs);
 // likeness's reach).
 double SelfMatch(const EchoScan& scan, int lag);
 
+// Whether `c` is an echo of two of `among` (down to one change, back up to the head, down
+// again to another): back at the sum of their times, within `withinUs`, with the sign of their
+// product and no more than `margin` times its size (half of it for the same change twice: one
+// way round instead of two). Only echoes back after the blow's rise count, `c` itself never,
+// or what the blow's own shape leaves would explain every later wave as its own echo.
+bool EchoOfTwo(const EchoScan& scan, const Arrival& c, const std::vector<const Arrival*>& among,
+               double withinUs, double margin);
+
 }  // namespace kx

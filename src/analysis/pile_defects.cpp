@@ -10,7 +10,8 @@ namespace kx {
 
 namespace {
 
-// An echo up to this many times the size an echo of two echoes would have is taken for one.
+// An echo up to this many times the size an echo of two echoes would have, back within a rise
+// of the sum of their times, is taken for one.
 constexpr double kMultipleMargin = 2.0;
 // The echo where the shaft comes back is at most this many times the defect's own.
 constexpr double kLargestWayBack = 1.5;
@@ -124,33 +125,10 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
             echoes.push_back(&a);
         }
     }
-    // An echo of two echoes (down to one change, back up to the head, down again to another)
-    // comes back at the sum of their times with their product (half of it when both are the
-    // same change: one way round instead of two): no change of its own. Both must have come
-    // back after the blow's rise and neither be the echo itself, or what the blow's own shape
-    // leaves would explain every later wave as its own echo.
-    const auto echoOfEchoes = [&](const Arrival& c) {
-        for (const Arrival* a : echoes) {
-            for (const Arrival* b : echoes) {
-                if (a->timeUs + b->timeUs > c.timeUs + riseUs) {
-                    break;
-                }
-                if (a == &c || b == &c || a->timeUs < riseUs || b->timeUs < riseUs) {
-                    continue;
-                }
-                const double expected = (a == b ? 0.5 : 1.0) * a->amplitude * b->amplitude;
-                if (std::fabs(a->timeUs + b->timeUs - c.timeUs) <= riseUs &&
-                    (expected > 0) == (c.amplitude > 0) &&
-                    std::fabs(c.amplitude) <= kMultipleMargin * std::fabs(expected)) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    };
+    // An echo of two echoes is no change of its own.
     std::vector<const Arrival*> changes;
     for (const Arrival* a : echoes) {
-        if (!echoOfEchoes(*a)) {
+        if (!EchoOfTwo(scan, *a, echoes, riseUs, kMultipleMargin)) {
             changes.push_back(a);
         }
     }
@@ -188,7 +166,8 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
             continue;
         }
         const bool counted = std::find(echoes.begin(), echoes.end(), start) != echoes.end();
-        if (!counted && (start->amplitude < 0 || echoOfEchoes(*start))) {
+        if (!counted &&
+            (start->amplitude < 0 || EchoOfTwo(scan, *start, echoes, riseUs, kMultipleMargin))) {
             continue;
         }
         answers.emplace_back(start, e);

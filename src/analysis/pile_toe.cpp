@@ -42,6 +42,11 @@ constexpr double kAnswerFollowedToRises = 1.7;
 // The upright half's front lies this many rises before the inverted one's.
 constexpr double kAnswerLagRises = 1.05;
 
+// An echo back within this many rises of the sum of two others' times, and up to this many
+// times the size an echo of the two would have, is taken for one (see EchoOfTwo).
+constexpr double kMultipleRises = 0.3;
+constexpr double kMultipleMargin = 3.0;
+
 // Where the soil along the shaft is strong, a toe that sends the blow back as it came (free,
 // or on a dashpot) comes back in two halves: its own echo, weakened by the soil's springs,
 // and the soil's inverted answer to it about a rise later, the stronger of the two. Matched
@@ -108,11 +113,26 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
     // The toe is the strongest wave back where the toe can be. Not the first strong one: on a
     // long pile in strong soil the toe's echo is weak beside a defect's, and the first strong
     // wave in the window is the defect's echo or its echo's echo.
-    const Arrival* best = nullptr;
+    // An echo of two others is taken only where nothing else is left: a defect's echo coming
+    // back twice, or the two ends of a long one each once, can be stronger than the toe's.
+    std::vector<const Arrival*> all;
     for (const Arrival& a : scan.arrivals) {
-        if (candidate(a) &&
-            (best == nullptr || std::fabs(a.amplitude) > std::fabs(best->amplitude))) {
+        if (!a.insideBlow) {
+            all.push_back(&a);
+        }
+    }
+    const double riseUs = scan.width * scan.intervalUs;
+    const Arrival* best = nullptr;
+    bool bestEchoOfTwo = true;
+    for (const Arrival& a : scan.arrivals) {
+        if (!candidate(a)) {
+            continue;
+        }
+        const bool echoOfTwo = EchoOfTwo(scan, a, all, kMultipleRises * riseUs, kMultipleMargin);
+        if (best == nullptr || (bestEchoOfTwo && !echoOfTwo) ||
+            (bestEchoOfTwo == echoOfTwo && std::fabs(a.amplitude) > std::fabs(best->amplitude))) {
             best = &a;
+            bestEchoOfTwo = echoOfTwo;
         }
     }
     if (best == nullptr) {

@@ -55,6 +55,22 @@ TEST(FindPileToe, FindsTheToeOfACleanPileToTheSample) {
     }
 }
 
+// A strong necking's two ends each send the blow back, and the wave that goes down again from
+// the head to the other end comes back at the sum of their times with their product: here
+// (a necking of 0.35 at 6.2 m in 10.46 m) a fifth after the toe's echo and stronger than it.
+// It is no toe.
+TEST(FindPileToe, NotTheEchoOfADefectsTwoEnds) {
+    SynthOptions o = Pile(10.46, 4185, ToeCondition::kFree, 0.003);
+    o.field.enabled = true;
+    o.field.soilLoss = 0.5;
+    o.field.pulseMs = 0.5;
+    o.pile.defects = {{6.2, 0.74, 0.35}};
+    const PileToe toe = FindPileToe(FieldRecord(o));
+    ASSERT_TRUE(toe.timeUs);
+    const double truth = 2e6 * 10.46 / 4185;
+    EXPECT_NEAR(*toe.timeUs, truth, 0.01 * truth);
+}
+
 TEST(FindPileToe, WithoutALengthTakesTheStrongestEchoAfterTheBlow) {
     PileRecord rec = FieldRecord(Pile(10, 3600, ToeCondition::kFree, 0.005));
     rec.pileLength = 0.0f;
