@@ -208,6 +208,11 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
                 }
                 continue;
             }
+            // A change the soil answers is no other change's way back.
+            if (std::any_of(answers.begin(), answers.end(),
+                            [&](const auto& p) { return p.first == &b; })) {
+                continue;
+            }
             // Much stronger, it is a change of its own (a weak wave before a necking is no
             // bulge that the necking closes).
             if (std::fabs(b.amplitude) > kLargestWayBack * std::fabs(a.amplitude) &&

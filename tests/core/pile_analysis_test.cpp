@@ -3,6 +3,7 @@
 // they do over many piles is measured by the evaluation program (bench/evaluation), not here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -348,6 +349,44 @@ TEST(AnalyzePile, AWeakNeckingInSoilComesBackToTheShaft) {
         const size_t below = static_cast<size_t>((c.depth + 2.5) / a.impedance.dzM);
         ASSERT_LT(below, a.impedance.values.size());
         EXPECT_NEAR(a.impedance.values[below], 1.0, 0.05);
+    }
+}
+
+// The start of a weak gradual necking, answered by the soil, is a change of its own and no
+// other wave's way back: it was taken for the way back of a shallow wave before it, and the
+// necking's own way back was then reported as a bulge a metre below it. A field-like pile
+// (layered soil, double hits, drift), as the evaluation drew it.
+TEST(AnalyzePile, AnAnsweredNeckingsStartIsNoOtherWavesWayBack) {
+    SynthOptions o = Pile(8.4515, 3653.8, ToeCondition::kFree, 0.011786);
+    o.intervalUs = 10;
+    o.seed = 3531185620u;
+    o.field.enabled = true;
+    o.field.soilLoss = 0.46953;
+    o.field.soilLayers = {1.1394, 1.7764, 1.8838};
+    o.field.soilSpringHz = 498.76;
+    o.field.toeDashpot = 0.31014;
+    o.field.q = 69.922;
+    o.field.speedGradient = -0.020819;
+    o.field.pulseMs = 0.8427;
+    o.field.doubleHit = 0.1;
+    o.field.resonanceHz = 12455;
+    o.field.antiAlias = 0.61988;
+    o.field.pretrigger = 4;
+    o.field.offset = -0.0025066;
+    o.field.drift = -0.011396;
+    o.pile.defects = {{4.4924, 1.8138, 0.78931, 0.33273}};
+    const PileAnalysis a = AnalyzePile(FieldRecord(o));
+    // Where the necking has half narrowed: its taper begins at 4.49 m.
+    const double depth = 4.4924 + 0.5 * 0.33273;
+    const auto necking = std::find_if(a.defects.begin(), a.defects.end(), [](const PileDefect& d) {
+        return d.kind == DefectKind::kNecking;
+    });
+    ASSERT_NE(necking, a.defects.end());
+    EXPECT_NEAR(necking->depthM, depth, 0.3);
+    ASSERT_TRUE(necking->ratio);
+    EXPECT_NEAR(*necking->ratio, 0.79, 0.08);
+    for (const PileDefect& d : a.defects) {
+        EXPECT_FALSE(d.kind == DefectKind::kBulge && d.depthM > depth) << d.depthM;
     }
 }
 
