@@ -15,7 +15,7 @@
 // length,interval,true toe us,found toe us (-1: none),confidence,right".
 // KX_EVAL_ARRIVALS=1 prints a JSON line a pile: the truth, the scan's arrivals ([time us,
 // amplitude, sigmas, inside the blow, sample]), the whole match, the likeness, the band-passed
-// trace and the defects found ([time us, depth m, 1 necking / -1 bulge]).
+// trace and the defects found ([time us, depth m, 1 necking / -1 bulge, way back us or 0]).
 // KX_EVAL_CACHE=DIR keeps the piles' raw files in DIR for the next run (see RawBytes).
 // KX_EVAL_GIVEN_TOE=1 finds the defects with the true toe given (the toe's own figures stay the
 // analysis's): how far the defect rules go where the toe is right.
@@ -612,8 +612,8 @@ int main(int argc, char** argv) {
                 std::printf("],\"defectsFound\":[");
                 for (size_t k = 0; k < o.analysis.defects.size(); ++k) {
                     const kx::PileDefect& d = o.analysis.defects[k];
-                    std::printf("%s[%.1f,%.3f,%d]", k ? "," : "", d.timeUs, d.depthM,
-                                d.kind == kx::DefectKind::kNecking ? 1 : -1);
+                    std::printf("%s[%.1f,%.3f,%d,%.1f]", k ? "," : "", d.timeUs, d.depthM,
+                                d.kind == kx::DefectKind::kNecking ? 1 : -1, d.endUs);
                 }
                 std::printf("]}\n");
             }

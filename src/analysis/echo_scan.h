@@ -49,6 +49,13 @@ EchoScan ScanEchoes(const PileRecord& rec);
 // `timeUs` after the blow.
 double LostToSoil(const EchoScan& scan, double timeUs);
 
+// The soil along the shaft taking this share of a wave on its way or more: what is left of the
+// wave's own echo is slowed by the soil's springs, and the soil's answer to it (its pull on the
+// passing wave let go, of the other sign) may be all that stands out.
+inline constexpr double kMostlyLost = 0.9;
+// The soil's answer to a wave comes back this many rises after the wave's front.
+inline constexpr double kAnswerLagRises = 1.05;
+
 // What an echo of amplitude 1 leaves in the match `lag` samples from its peak (0 beyond the
 // likeness's reach).
 double SelfMatch(const EchoScan& scan, int lag);

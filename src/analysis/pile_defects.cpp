@@ -246,6 +246,16 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
         if (!a.insideBlow) {
             d.ratio = RatioOf(Reflection(scan, a), d.kind);
         }
+        // Where the soil along the shaft has taken nearly all of a change's echo, what comes
+        // back of it is the soil's answer: of the other sign and a rise late. An echo there
+        // with no way back is such an answer: the change is a rise before it and of the other
+        // kind, and its size is the soil's, not the change's (no ratio).
+        if (d.endUs == 0 && !a.insideBlow && a.timeUs >= options.earlyRises * riseUs &&
+            LostToSoil(scan, a.timeUs) >= kMostlyLost) {
+            d.kind = d.kind == DefectKind::kNecking ? DefectKind::kBulge : DefectKind::kNecking;
+            d.timeUs = a.timeUs - kAnswerLagRises * riseUs;
+            d.ratio.reset();
+        }
         d.depthM = d.timeUs * metresPerUs;
         defects.push_back(d);
     }

@@ -24,8 +24,6 @@ constexpr double kToeFirstHalfShare = 0.3;
 constexpr double kSureSigmas = 20.0;
 // A blow whose rise lasts this share of the toe's travel time is long.
 constexpr double kLongBlow = 0.1;
-// The soil along the shaft taking this share of the toe's echo on its way or more.
-constexpr double kMostlyLost = 0.9;
 // In soil that takes more than this share of the toe's echo, an inverted echo may be the soil's
 // answer to an upright one (see SoilsAnswer).
 constexpr double kAnsweringSoil = 0.55;
@@ -39,8 +37,6 @@ constexpr double kAnsweredToRises = 1.8;
 constexpr double kAnswerFollowedShare = 0.06;
 constexpr double kAnswerFollowedFromRises = 0.3;
 constexpr double kAnswerFollowedToRises = 1.7;
-// The upright half's front lies this many rises before the inverted one's.
-constexpr double kAnswerLagRises = 1.05;
 
 // An echo back within this many rises of the sum of two others' times, and up to this many
 // times the size an echo of the two would have, is taken for one (see EchoOfTwo).

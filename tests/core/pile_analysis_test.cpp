@@ -390,6 +390,35 @@ TEST(AnalyzePile, AnAnsweredNeckingsStartIsNoOtherWavesWayBack) {
     }
 }
 
+// Deep in strong soil the soil has taken nearly all of a change's echo, and what comes back of
+// it is the soil's answer: of the other sign, a rise late. A deep necking was reported as a
+// bulge a metre below it, a deep bulge as a necking; the answer's size is the soil's, so no
+// ratio is read from it.
+TEST(AnalyzePile, DeepInStrongSoilAChangeIsReadFromTheSoilsAnswer) {
+    struct Case {
+        const char* what;
+        double ratio;
+        DefectKind kind;
+    } cases[] = {
+        {"a necking of 0.45", 0.45, DefectKind::kNecking},
+        {"a bulge of 1.6", 1.6, DefectKind::kBulge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SynthOptions o = Pile(30, 3800, ToeCondition::kFree, 0.004);
+        o.intervalUs = 40;
+        o.field.enabled = true;
+        o.field.soilLoss = 0.85;
+        o.field.pulseMs = 1.0;
+        o.pile.defects = {{20, 1.0, c.ratio}};
+        const PileAnalysis a = AnalyzePile(FieldRecord(o));
+        ASSERT_EQ(a.defects.size(), 1u);
+        EXPECT_EQ(a.defects[0].kind, c.kind);
+        EXPECT_NEAR(a.defects[0].depthM, 20, 0.3);
+        EXPECT_FALSE(a.defects[0].ratio);
+    }
+}
+
 TEST(PickDefects, NoRatioBeyondWhatAPileSectionSendsBack) {
     // The head sees twice the share a change sends back. A necking's echo as large as a free
     // end's gives no ratio below a twentieth; a "bulge" of more than five times the shaft is
