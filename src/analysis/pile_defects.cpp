@@ -243,9 +243,6 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
             continue;
         }
         d.insideBlow = a.insideBlow;
-        if (!a.insideBlow) {
-            d.ratio = RatioOf(Reflection(scan, a), d.kind);
-        }
         // Where the soil along the shaft has taken nearly all of a change's echo, what comes
         // back of it is the soil's answer: of the other sign and a rise late. An echo there
         // with no way back is such an answer: the change is a rise before it and of the other
@@ -254,7 +251,8 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
             LostToSoil(scan, a.timeUs) >= kMostlyLost) {
             d.kind = d.kind == DefectKind::kNecking ? DefectKind::kBulge : DefectKind::kNecking;
             d.timeUs = a.timeUs - kAnswerLagRises * riseUs;
-            d.ratio.reset();
+        } else if (!a.insideBlow) {
+            d.ratio = RatioOf(Reflection(scan, a), d.kind);
         }
         d.depthM = d.timeUs * metresPerUs;
         defects.push_back(d);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "analysis/pile_analysis.h"
 #include "analysis/toe_echo_fit.h"
@@ -118,17 +119,16 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
         }
     }
     const double riseUs = scan.width * scan.intervalUs;
+    const auto rank = [&](const Arrival& a) {
+        return std::pair(!EchoOfTwo(scan, a, all, kMultipleRises * riseUs, kMultipleMargin),
+                         std::fabs(a.amplitude));
+    };
     const Arrival* best = nullptr;
-    bool bestEchoOfTwo = true;
+    std::pair<bool, double> bestRank;
     for (const Arrival& a : scan.arrivals) {
-        if (!candidate(a)) {
-            continue;
-        }
-        const bool echoOfTwo = EchoOfTwo(scan, a, all, kMultipleRises * riseUs, kMultipleMargin);
-        if (best == nullptr || (bestEchoOfTwo && !echoOfTwo) ||
-            (bestEchoOfTwo == echoOfTwo && std::fabs(a.amplitude) > std::fabs(best->amplitude))) {
+        if (candidate(a) && (best == nullptr || rank(a) > bestRank)) {
             best = &a;
-            bestEchoOfTwo = echoOfTwo;
+            bestRank = rank(a);
         }
     }
     if (best == nullptr) {
