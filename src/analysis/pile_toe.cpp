@@ -126,9 +126,13 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
     const Arrival* best = nullptr;
     std::pair<bool, double> bestRank;
     for (const Arrival& a : scan.arrivals) {
-        if (candidate(a) && (best == nullptr || rank(a) > bestRank)) {
+        if (!candidate(a)) {
+            continue;
+        }
+        const std::pair<bool, double> r = rank(a);
+        if (best == nullptr || r > bestRank) {
             best = &a;
-            bestRank = rank(a);
+            bestRank = r;
         }
     }
     if (best == nullptr) {
