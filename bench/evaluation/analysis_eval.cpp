@@ -612,8 +612,9 @@ int main(int argc, char** argv) {
                 std::printf("],\"defectsFound\":[");
                 for (size_t k = 0; k < o.analysis.defects.size(); ++k) {
                     const kx::PileDefect& d = o.analysis.defects[k];
-                    std::printf("%s[%.1f,%.3f,%d,%.1f]", k ? "," : "", d.timeUs, d.depthM,
-                                d.kind == kx::DefectKind::kNecking ? 1 : -1, d.endUs);
+                    std::printf("%s[%.1f,%.3f,%d,%.1f,%.3f]", k ? "," : "", d.timeUs, d.depthM,
+                                d.kind == kx::DefectKind::kNecking ? 1 : -1, d.endUs,
+                                d.ratio ? *d.ratio : -1.0);
                 }
                 std::printf("]}\n");
             }

@@ -53,6 +53,9 @@ double LostToSoil(const EchoScan& scan, double timeUs);
 // wave's own echo is slowed by the soil's springs, and the soil's answer to it (its pull on the
 // passing wave let go, of the other sign) may be all that stands out.
 inline constexpr double kMostlyLost = 0.9;
+// In soil that takes more than this share of a wave, an echo may be the soil's answer to
+// another of the other sign a rise before it (see kAnswerLagRises).
+inline constexpr double kAnsweringSoil = 0.55;
 // The soil's answer to a wave comes back this many rises after the wave's front.
 inline constexpr double kAnswerLagRises = 1.05;
 

@@ -32,6 +32,9 @@ constexpr double kSmallestNecking = 0.05;
 // No bulge of a pile is this many times its shaft: an echo that large is the blow's own shape
 // or another wave on top of the defect's, and gives no ratio.
 constexpr double kLargestBulge = 5.0;
+// Nor does a bulge with no way back, in soil that answers, send back more than a bulge this
+// many times its shaft would: an echo that large there is the soil's answer to a necking.
+constexpr double kLargestUnclosedBulge = 3.0;
 
 // The impedance ratio a reflection coefficient r gives, falling (necking) or rising (bulge);
 // none where no section of a pile sends back that much.
@@ -246,9 +249,18 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
         // Where the soil along the shaft has taken nearly all of a change's echo, what comes
         // back of it is the soil's answer: of the other sign and a rise late. An echo there
         // with no way back is such an answer: the change is a rise before it and of the other
-        // kind, and its size is the soil's, not the change's (no ratio).
-        if (d.endUs == 0 && !a.insideBlow && a.timeUs >= options.earlyRises * riseUs &&
-            LostToSoil(scan, a.timeUs) >= kMostlyLost) {
+        // kind, and its size is the soil's, not the change's (no ratio). So is, where the soil
+        // answers at all, an inverted one with no way back too large for any bulge: the soil's
+        // answer to a necking whose own echo it has taken.
+        const bool unclosed =
+            d.endUs == 0 && !a.insideBlow && a.timeUs >= options.earlyRises * riseUs;
+        const double lost = LostToSoil(scan, a.timeUs);
+        const auto tooLargeForABulge = [&] {
+            const std::optional<double> r = RatioOf(Reflection(scan, a), DefectKind::kBulge);
+            return !r || *r > kLargestUnclosedBulge;
+        };
+        if (unclosed && (lost >= kMostlyLost || (d.kind == DefectKind::kBulge &&
+                                                 lost >= kAnsweringSoil && tooLargeForABulge()))) {
             d.kind = d.kind == DefectKind::kNecking ? DefectKind::kBulge : DefectKind::kNecking;
             d.timeUs = a.timeUs - kAnswerLagRises * riseUs;
         } else if (!a.insideBlow) {

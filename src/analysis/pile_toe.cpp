@@ -25,9 +25,6 @@ constexpr double kToeFirstHalfShare = 0.3;
 constexpr double kSureSigmas = 20.0;
 // A blow whose rise lasts this share of the toe's travel time is long.
 constexpr double kLongBlow = 0.1;
-// In soil that takes more than this share of the toe's echo, an inverted echo may be the soil's
-// answer to an upright one (see SoilsAnswer).
-constexpr double kAnsweringSoil = 0.55;
 // The upright half: in the match, once the inverted echo's likeness is taken out, a peak of at
 // least this share of it 1.0-1.8 rises before it...
 constexpr double kAnsweredShare = 0.15;

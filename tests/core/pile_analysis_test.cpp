@@ -419,6 +419,68 @@ TEST(AnalyzePile, DeepInStrongSoilAChangeIsReadFromTheSoilsAnswer) {
     }
 }
 
+// Where the soil along the shaft takes much of the wave but not nearly all, a necking's own
+// echo can still be taken by it while the soil's answer, inverted a rise later, stands out:
+// read as the necking's echo undone of its fading, it would be a bulge of more than five
+// times the shaft (no ratio) a metre or so deeper. An inverted echo with no way back too
+// large for any bulge is read as the answer; a smaller one, or one where the soil answers
+// little, stays a bulge.
+TEST(PickDefects, AnUnclosedEchoTooLargeForABulgeIsTheSoilsAnswer) {
+    struct Case {
+        const char* what;
+        double lost, amplitude;
+        DefectKind kind;
+        double timeUs;
+        std::optional<double> ratio;
+    } cases[] = {
+        // 0.8 taken by 4000 µs: the head sees 0.4 of what the change sends back.
+        {"a bulge of 4 in answering soil", 0.8, -0.24, DefectKind::kNecking, 3790, std::nullopt},
+        {"beyond any ratio", 0.8, -0.3, DefectKind::kNecking, 3790, std::nullopt},
+        {"a bulge of 1.86", 0.8, -0.12, DefectKind::kBulge, 4000, 1.3 / 0.7},
+        {"little soil", 0.4, -1.0, DefectKind::kBulge, 4000, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EchoScan scan = ScanOf({At(4000, c.amplitude)});
+        scan.fadePerUs = -std::log(1.0 - c.lost) / 4000;
+        const std::vector<PileDefect> found = PickDefects(scan, 9000, 1e-3);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].kind, c.kind);
+        EXPECT_NEAR(found[0].timeUs, c.timeUs, 1e-6);
+        ASSERT_EQ(found[0].ratio.has_value(), c.ratio.has_value());
+        if (c.ratio) {
+            EXPECT_NEAR(*found[0].ratio, *c.ratio, 1e-9);
+        }
+    }
+}
+
+TEST(AnalyzePile, ANeckingInAnsweringSoilIsNoBulgeBelowIt) {
+    struct Case {
+        double soilLoss, pulseMs;
+        unsigned seed;
+        Defect defect;
+    } cases[] = {
+        {0.75, 1.0, 2, {15.5, 1.1, 0.55}},
+        {0.8, 1.0, 2, {15.5, 1.1, 0.55}},
+        {0.7, 1.4, 1, {15.5, 1.1, 0.55}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "a necking of " << c.defect.ratio << " at "
+                                        << c.defect.depthM << " m, " << c.soilLoss << " taken");
+        SynthOptions o = Pile(21.5, 3760, ToeCondition::kFree, 0.01);
+        o.intervalUs = 25;
+        o.seed = c.seed;
+        o.field.enabled = true;
+        o.field.soilLoss = c.soilLoss;
+        o.field.pulseMs = c.pulseMs;
+        o.pile.defects = {c.defect};
+        const PileAnalysis a = AnalyzePile(FieldRecord(o));
+        ASSERT_EQ(a.defects.size(), 1u);
+        EXPECT_EQ(a.defects[0].kind, DefectKind::kNecking);
+        EXPECT_NEAR(a.defects[0].depthM, c.defect.depthM, 0.3);
+    }
+}
+
 TEST(PickDefects, NoRatioBeyondWhatAPileSectionSendsBack) {
     // The head sees twice the share a change sends back. A necking's echo as large as a free
     // end's gives no ratio below a twentieth; a "bulge" of more than five times the shaft is
