@@ -609,7 +609,11 @@ int main(int argc, char** argv) {
                 for (size_t k = 0; k < scan.band.size(); ++k) {
                     std::printf("%s%.5f", k ? "," : "", scan.band[k]);
                 }
-                std::printf("],\"defectsFound\":[");
+                std::printf("],\"velocity\":[");
+                for (size_t k = 0; k < scan.velocity.size(); ++k) {
+                    std::printf("%s%.4f", k ? "," : "", scan.velocity[k]);
+                }
+                std::printf("],\"soil\":%.3f,\"defectsFound\":[", opt.field.soilLoss);
                 for (size_t k = 0; k < o.analysis.defects.size(); ++k) {
                     const kx::PileDefect& d = o.analysis.defects[k];
                     std::printf("%s[%.1f,%.3f,%d,%.1f,%.3f]", k ? "," : "", d.timeUs, d.depthM,

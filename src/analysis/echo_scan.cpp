@@ -247,12 +247,19 @@ EchoScan ScanEchoes(const PileRecord& rec) {
     scan.noise = std::max(kNoiseFloor, accelNoise * std::sqrt(gain));
 
     // The soil's pull right after the blow: -fade x the blow's area (each depth sends back a
-    // little of the passing wave, the free head doubles it).
-    std::vector<double> tail;
-    for (int i = peak + w; i < std::min(n, peak + 2 * w); ++i) {
-        tail.push_back(v[i]);
+    // little of the passing wave, the free head doubles it). Where the rise after the blow
+    // shows none (a light top layer, or a second hit of the hammer lying there), the next one.
+    const auto pullFrom = [&](int rises) {
+        std::vector<double> tail;
+        for (int i = peak + rises * w; i < std::min(n, peak + (rises + 1) * w); ++i) {
+            tail.push_back(v[i]);
+        }
+        return Median(tail);
+    };
+    double pull = pullFrom(1);
+    if (!(pull < 0)) {
+        pull = pullFrom(2);
     }
-    const double pull = Median(tail);
     if (pull < 0 && area > 0) {
         scan.fadePerUs = std::min(-pull / area, 1.0 / (w * scan.intervalUs));
     }

@@ -122,6 +122,37 @@ TEST(FindDefects, ANeckingAndABulgeAtTheirDepthsWithTheirRatios) {
     }
 }
 
+// The soil's pull is read from the trace just after the blow. Where the hammer has hit twice,
+// the second hit lies there and hides it; read a rise later, the soil is still seen, and with
+// it the fading a deep change's echo has on its way back (otherwise undone by nothing: a
+// necking of 0.6 at 16 m read about 0.85).
+TEST(ScanEchoes, TheSoilsPullIsReadPastASecondHit) {
+    struct Case {
+        double soilLoss;
+        unsigned seed;
+    } cases[] = {{0.5, 2}, {0.65, 2}, {0.65, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.soilLoss << " taken, seed " << c.seed);
+        SynthOptions o = Pile(24, 3500, ToeCondition::kFree, 0.01);
+        o.intervalUs = 40;
+        o.seed = c.seed;
+        o.field.enabled = true;
+        o.field.soilLoss = c.soilLoss;
+        o.field.pulseMs = 1.0;
+        o.field.doubleHit = 1.0;
+        o.pile.defects = {{16, 2, 0.6}};
+        const PileRecord rec = FieldRecord(o);
+        EXPECT_GT(LostToSoil(ScanEchoes(rec), 2e6 * 24 / 3500), 0.3);
+        const PileAnalysis a = AnalyzePile(rec);
+        const auto necking = std::find_if(a.defects.begin(), a.defects.end(), [](const auto& d) {
+            return d.kind == DefectKind::kNecking && std::fabs(d.depthM - 16) < 0.3;
+        });
+        ASSERT_NE(necking, a.defects.end());
+        ASSERT_TRUE(necking->ratio);
+        EXPECT_NEAR(*necking->ratio, 0.6, 0.15);
+    }
+}
+
 // A scan as ScanEchoes leaves it, with the arrivals given: a blow rising over 10 samples of
 // 20 µs, no fading.
 EchoScan ScanOf(std::vector<Arrival> arrivals) {
