@@ -36,6 +36,16 @@ constexpr double kAnswerFollowedShare = 0.06;
 constexpr double kAnswerFollowedFromRises = 0.3;
 constexpr double kAnswerFollowedToRises = 1.7;
 
+// A wave in the window no more than this share weaker than the strongest, and back after it,
+// is the toe where the strongest has a way back (see WayBack).
+constexpr double kNearTie = 0.8;
+// A change's way back: of the other sign, 0.35-1.5 times its echo, from a rise to as far
+// below it as the longest defect reaches (4 m at the lowest speed of a pile).
+constexpr double kWayBackFromRises = 1.0;
+constexpr double kWayBackLongestM = 4.0;
+constexpr double kWayBackLeast = 0.35;
+constexpr double kWayBackMost = 1.5;
+
 // An echo back within this many rises of the sum of two others' times, and up to this many
 // times the size an echo of the two would have, is taken for one (see EchoOfTwo).
 constexpr double kMultipleRises = 0.3;
@@ -74,6 +84,21 @@ bool SoilsAnswer(const EchoScan& scan, const Arrival& toe) {
     };
     return upright(-kAnsweredToRises, -kAnsweredFromRises) >= kAnsweredShare &&
            upright(kAnswerFollowedFromRises, kAnswerFollowedToRises) <= kAnswerFollowedShare;
+}
+
+// Whether the change that sent `a` back ends before `before` comes back: a wave of the other
+// sign, of a like size, back where the change's far end would send it. A toe's echo has none:
+// nothing lies below the toe.
+bool WayBack(const EchoScan& scan, const Arrival& a, const Arrival& before) {
+    const double riseUs = scan.width * scan.intervalUs;
+    const double longestUs = 2e6 * kWayBackLongestM / kLowestPileSpeed;
+    return std::any_of(scan.arrivals.begin(), scan.arrivals.end(), [&](const Arrival& b) {
+        const double lag = b.timeUs - a.timeUs;
+        const double share = std::fabs(b.amplitude) / std::fabs(a.amplitude);
+        return (b.amplitude > 0) != (a.amplitude > 0) && lag >= kWayBackFromRises * riseUs &&
+               lag <= longestUs && b.index < before.index && share >= kWayBackLeast &&
+               share <= kWayBackMost;
+    });
 }
 
 }  // namespace
@@ -134,6 +159,19 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
     }
     if (best == nullptr) {
         return toe;
+    }
+    // A deep change's echo can match the toe's in size. Where the two are close, the change
+    // gives itself away by its way back; the toe is then the wave after them.
+    const Arrival* later = nullptr;
+    for (const Arrival& a : scan.arrivals) {
+        if (candidate(a) && a.index > best->index + 2 * scan.width &&
+            std::fabs(a.amplitude) >= kNearTie * std::fabs(best->amplitude) && rank(a).first &&
+            (later == nullptr || std::fabs(a.amplitude) > std::fabs(later->amplitude))) {
+            later = &a;
+        }
+    }
+    if (later != nullptr && WayBack(scan, *best, *later)) {
+        best = later;
     }
     // A toe on a spring (or soft soil under a stiff one) sends the blow back first as it came
     // and then, once the spring has taken the load, inverted and often stronger: the echo

@@ -72,6 +72,39 @@ TEST(FindPileToe, NotTheEchoOfADefectsTwoEnds) {
     EXPECT_NEAR(*toe.timeUs, truth, 0.01 * truth);
 }
 
+// A necking of 0.63 at 18.9 m of a 23.9 m pile in soil sends back an echo as strong as the
+// toe's, and both lie where the toe can be. The necking's comes back again, inverted, where it
+// ends; the toe's does not. The toe is the later one, and the necking is then found too.
+TEST(FindPileToe, NotADeepChangesEchoAsStrongAsTheToes) {
+    SynthOptions o = Pile(23.862, 3705.4, ToeCondition::kFree, 0.0083);
+    o.intervalUs = 25;
+    o.seed = 3536238524u;
+    o.pile.defects = {{18.869, 2.154, 0.634}};
+    synth::FieldOptions& f = o.field;
+    f.enabled = true;
+    f.soilLoss = 0.437;
+    f.soilLayers = {1.45, 1.17, 1.81};
+    f.soilSpringHz = 230;
+    f.toeDashpot = 0.487;
+    f.q = 70.7;
+    f.speedGradient = -0.0381;
+    f.pulse = synth::PulseShape::kHaversine;
+    f.pulseMs = 1.438;
+    f.doubleHit = 0.1;
+    f.resonanceHz = 23071;
+    f.antiAlias = 0.771;
+    f.pretrigger = 17;
+    f.offset = 0.0094;
+    f.drift = -0.0072;
+    const PileAnalysis a = AnalyzePile(FieldRecord(o));
+    ASSERT_TRUE(a.toe.timeUs);
+    const double truth = 13131;  // two-way travel time with the speed falling with depth
+    EXPECT_NEAR(*a.toe.timeUs, truth, 0.01 * truth);
+    ASSERT_EQ(a.defects.size(), 1u);
+    EXPECT_EQ(a.defects[0].kind, DefectKind::kNecking);
+    EXPECT_NEAR(a.defects[0].depthM, 18.87, 0.3);
+}
+
 TEST(FindPileToe, WithoutALengthTakesTheStrongestEchoAfterTheBlow) {
     PileRecord rec = FieldRecord(Pile(10, 3600, ToeCondition::kFree, 0.005));
     rec.pileLength = 0.0f;
@@ -533,6 +566,31 @@ TEST(PickDefects, NoRatioBeyondWhatAPileSectionSendsBack) {
         if (c.ratio) {
             EXPECT_NEAR(*found[0].ratio, *c.ratio, 1e-9);
         }
+    }
+}
+
+// Where a later wave in the window is nearly as strong as the strongest, the strongest is a
+// change's echo if it has a way back (of the other sign, of a like size, a rise or more after
+// it and before the later wave); the toe is then the later wave. Otherwise the strongest.
+TEST(PickPileToe, ANearTieGoesToTheWaveWithoutAWayBack) {
+    struct Case {
+        const char* what;
+        std::vector<Arrival> arrivals;
+        double toeUs;
+    } cases[] = {
+        {"a necking and its way back", {At(6300, 0.3), At(6900, -0.2), At(7400, 0.27)}, 7400},
+        {"no way back", {At(6300, 0.3), At(7400, 0.27)}, 6300},
+        {"the later wave too weak", {At(6300, 0.3), At(6900, -0.2), At(7400, 0.2)}, 6300},
+        {"a rock toe answered within a rise",
+         {At(6300, -0.3), At(6450, 0.2), At(7400, -0.27)},
+         6300},
+        {"the way back too weak", {At(6300, 0.3), At(6900, -0.09), At(7400, 0.27)}, 6300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PileToe toe = PickPileToe(ScanOf(c.arrivals), 14, 3800);
+        ASSERT_TRUE(toe.timeUs);
+        EXPECT_EQ(*toe.timeUs, c.toeUs);
     }
 }
 
