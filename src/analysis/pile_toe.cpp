@@ -36,8 +36,8 @@ constexpr double kAnswerFollowedShare = 0.06;
 constexpr double kAnswerFollowedFromRises = 0.3;
 constexpr double kAnswerFollowedToRises = 1.7;
 
-// A wave in the window no more than this share weaker than the strongest, and back after it,
-// is the toe where the strongest has a way back (see WayBack).
+// A wave in the window back after the strongest and at least this share of it is the toe
+// where the strongest has a way back (see WayBack).
 constexpr double kNearTie = 0.8;
 // A change's way back: of the other sign, 0.35-1.5 times its echo, from a rise to as far
 // below it as the longest defect reaches (4 m at the lowest speed of a pile).
