@@ -46,6 +46,12 @@ constexpr double kWayBackLongestM = 4.0;
 constexpr double kWayBackLeast = 0.35;
 constexpr double kWayBackMost = 1.5;
 
+// Waves in the window are compared as the pile sent them back: a wave from deeper has crossed
+// more of the soil along the shaft, which takes its share on the way down and back. Only half
+// of that fading is undone, for the share read from the soil's pull just after the blow runs
+// high.
+constexpr double kFadeUndoneShare = 0.5;
+
 // An echo back within this many rises of the sum of two others' times, and up to this many
 // times the size an echo of the two would have, is taken for one (see EchoOfTwo).
 constexpr double kMultipleRises = 0.3;
@@ -129,9 +135,10 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
         return !a.insideBlow && a.timeUs >= window.earliest && a.timeUs <= window.latest &&
                std::fabs(a.amplitude) >= kWeakestToe && a.sigmas >= kToeSigmas;
     };
-    // The toe is the strongest wave back where the toe can be. Not the first strong one: on a
-    // long pile in strong soil the toe's echo is weak beside a defect's, and the first strong
-    // wave in the window is the defect's echo or its echo's echo.
+    // The toe is the strongest wave back where the toe can be, as sent back (see
+    // kFadeUndoneShare). Not the first strong one: on a long pile in strong soil the toe's echo
+    // is weak beside a defect's, and the first strong wave in the window is the defect's echo
+    // or its echo's echo.
     // An echo of two others is taken only where nothing else is left: a defect's echo coming
     // back twice, or the two ends of a long one each once, can be stronger than the toe's.
     std::vector<const Arrival*> all;
@@ -142,8 +149,9 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
     }
     const double riseUs = scan.width * scan.intervalUs;
     const auto rank = [&](const Arrival& a) {
-        return std::pair(!EchoOfTwo(scan, a, all, kMultipleRises * riseUs, kMultipleMargin),
-                         std::fabs(a.amplitude));
+        return std::pair(
+            !EchoOfTwo(scan, a, all, kMultipleRises * riseUs, kMultipleMargin),
+            std::fabs(a.amplitude) * std::exp(kFadeUndoneShare * scan.fadePerUs * a.timeUs));
     };
     const Arrival* best = nullptr;
     std::pair<bool, double> bestRank;

@@ -615,6 +615,30 @@ TEST(PickPileToe, TheStrongestWaveInTheWindowNotTheFirst) {
     EXPECT_EQ(*toe.timeUs, 12000.0);
 }
 
+// A wave from deeper has crossed more soil on its way: the toe's echo of a long pile in strong
+// soil can be weaker at the head than a deep change's, though the toe sent back more. Waves are
+// compared with half their fading undone; the toe so taken is not given as sure, for a wave
+// stronger at the head stands beside it.
+TEST(PickPileToe, WavesAreComparedAsThePileSentThemBack) {
+    struct Case {
+        const char* what;
+        double lost;  // of a wave back at 12,000 µs
+        double toeUs;
+    } cases[] = {
+        {"strong soil", 0.95, 12000},
+        {"light soil", 0.4, 10500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EchoScan scan = ScanOf({At(10500, 0.3), At(12000, 0.26)});
+        scan.fadePerUs = -std::log(1.0 - c.lost) / 12000;
+        const PileToe toe = PickPileToe(scan, 24, 4000);
+        ASSERT_TRUE(toe.timeUs);
+        EXPECT_EQ(*toe.timeUs, c.toeUs);
+        EXPECT_LT(toe.confidence, 0.5);
+    }
+}
+
 TEST(PickPileToe, ASpringToesEchoBeginsWithItsFirstHalf) {
     // 12 m at 4,000 m/s: 6,000 µs. The spring gives first, then holds: a weaker echo as the
     // blow came, then a stronger inverted one.
