@@ -296,6 +296,16 @@ const char* ToeName(kx::synth::ToeCondition toe) {
                                                     : "spring";
 }
 
+// The numbers of a JSON array, comma-separated, each printed with `format`.
+void PrintNumbers(const std::vector<double>& values, const char* format) {
+    for (size_t k = 0; k < values.size(); ++k) {
+        if (k != 0) {
+            std::printf(",");
+        }
+        std::printf(format, values[k]);
+    }
+}
+
 void PrintPile(int index, const Outcome& o) {
     const Truth& t = o.truth;
     const kx::synth::SynthOptions& opt = t.options;
@@ -598,21 +608,13 @@ int main(int argc, char** argv) {
                                 a.sigmas, a.insideBlow ? 1 : 0, a.index);
                 }
                 std::printf("],\"peak\":%d,\"match\":[", scan.peak);
-                for (size_t k = 0; k < scan.match.size(); ++k) {
-                    std::printf("%s%.4f", k ? "," : "", scan.match[k]);
-                }
+                PrintNumbers(scan.match, "%.4f");
                 std::printf("],\"likeness\":[");
-                for (size_t k = 0; k < scan.likeness.size(); ++k) {
-                    std::printf("%s%.5f", k ? "," : "", scan.likeness[k]);
-                }
+                PrintNumbers(scan.likeness, "%.5f");
                 std::printf("],\"likenessPeak\":%d,\"band\":[", scan.likenessPeak);
-                for (size_t k = 0; k < scan.band.size(); ++k) {
-                    std::printf("%s%.5f", k ? "," : "", scan.band[k]);
-                }
+                PrintNumbers(scan.band, "%.5f");
                 std::printf("],\"velocity\":[");
-                for (size_t k = 0; k < scan.velocity.size(); ++k) {
-                    std::printf("%s%.4f", k ? "," : "", scan.velocity[k]);
-                }
+                PrintNumbers(scan.velocity, "%.4f");
                 std::printf("],\"soil\":%.3f,\"defectsFound\":[", opt.field.soilLoss);
                 for (size_t k = 0; k < o.analysis.defects.size(); ++k) {
                     const kx::PileDefect& d = o.analysis.defects[k];
