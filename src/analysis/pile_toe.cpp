@@ -37,7 +37,7 @@ constexpr double kAnswerFollowedFromRises = 0.3;
 constexpr double kAnswerFollowedToRises = 1.7;
 
 // A wave in the window back after the strongest and at least this share of it is the toe
-// where the strongest has a way back (see WayBack).
+// where the strongest has a way back or a way in (see WayBack, WayIn).
 constexpr double kNearTie = 0.8;
 // A change's way back: of the other sign, 0.35-1.5 times its echo, from a rise to as far
 // below it as the longest defect reaches (4 m at the lowest speed of a pile).
@@ -45,6 +45,9 @@ constexpr double kWayBackFromRises = 1.0;
 constexpr double kWayBackLongestM = 4.0;
 constexpr double kWayBackLeast = 0.35;
 constexpr double kWayBackMost = 1.5;
+// A change's way in: the same, before it, 0.8-2.5 times its echo.
+constexpr double kWayInLeast = 0.8;
+constexpr double kWayInMost = 2.5;
 
 // Waves in the window are compared as the pile sent them back: a wave from deeper has crossed
 // more of the soil along the shaft, which takes its share on the way down and back. Only half
@@ -104,6 +107,23 @@ bool WayBack(const EchoScan& scan, const Arrival& a, const Arrival& before) {
         return (b.amplitude > 0) != (a.amplitude > 0) && lag >= kWayBackFromRises * riseUs &&
                lag <= longestUs && b.index < before.index && share >= kWayBackLeast &&
                share <= kWayBackMost;
+    });
+}
+
+// Whether `a` is the far end of a change: a wave of the other sign back before it, from a rise
+// to as far above as the longest defect reaches, its start's echo (a bulge's inverted, a
+// necking's upright). A change's start sends back more than its far end, up to kWayInMost
+// times as much where a short change's far end comes back into its start's echo; a spring
+// toe's first half, also of the other sign and before, is the weaker.
+bool WayIn(const EchoScan& scan, const Arrival& a) {
+    const double riseUs = scan.width * scan.intervalUs;
+    const double longestUs = 2e6 * kWayBackLongestM / kLowestPileSpeed;
+    return std::any_of(scan.arrivals.begin(), scan.arrivals.end(), [&](const Arrival& b) {
+        const double lag = a.timeUs - b.timeUs;
+        const double share = std::fabs(b.amplitude) / std::fabs(a.amplitude);
+        return !b.insideBlow && (b.amplitude > 0) != (a.amplitude > 0) &&
+               lag >= kWayBackFromRises * riseUs && lag <= longestUs && share >= kWayInLeast &&
+               share <= kWayInMost;
     });
 }
 
@@ -169,7 +189,8 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
         return toe;
     }
     // A deep change's echo can match the toe's in size. Where the two are close, the change
-    // gives itself away by its way back; the toe is then the wave after them.
+    // gives itself away by its way back, or, its far end's echo, by its start's; the toe is
+    // then the wave after them.
     const Arrival* later = nullptr;
     for (const Arrival& a : scan.arrivals) {
         if (candidate(a) && a.index > best->index + 2 * scan.width &&
@@ -178,7 +199,7 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
             later = &a;
         }
     }
-    if (later != nullptr && WayBack(scan, *best, *later)) {
+    if (later != nullptr && (WayBack(scan, *best, *later) || WayIn(scan, *best))) {
         best = later;
     }
     // A toe on a spring (or soft soil under a stiff one) sends the blow back first as it came

@@ -26,6 +26,9 @@ constexpr double kSpringBetterBy = 0.05;
 // The travel time of a damped shape is counted at this frequency, about where a blow's energy
 // lies (its peak stays where that travel time puts it).
 constexpr double kReferenceHz = 1000.0;
+// The soil's answer to a toe in rock's echo is at most this many times the echo itself (as
+// weights of the blow and of its running sum).
+constexpr double kMostAnswer = 1.5;
 
 // `shape` after `tStar` (travel time over Q, in samples) of constant-Q damping, `tail`
 // samples longer.
@@ -106,15 +109,19 @@ Sums SumsAt(const std::vector<double>& x, const std::vector<double>& p,
 }
 
 // The echo a p + b r of a toe on soil: b = -(1 + c0) A and a = c0 A for some A > 0 and a
-// dashpot share c0 in (-1, 1], which is b < 0 and b <= -2a. What it explains; 0 when the best
-// a and b are no such toe.
-double SpringExplained(const Sums& s) {
+// dashpot share c0 in (-1, 1], which is b < 0 and b <= -2a. Or, `answered`, a toe in rock's
+// inverted echo and the soil's upright answer to it: a < 0 < b <= -kMostAnswer a. What it
+// explains; 0 when the best a and b are no such echo.
+double SpringExplained(const Sums& s, bool answered) {
     const double det = s.pp * s.rr - s.pr * s.pr;
     if (!(det > 1e-12 * s.pp * s.rr)) {
         return 0;
     }
     const double a = (s.xp * s.rr - s.xr * s.pr) / det;
     const double b = (s.xr * s.pp - s.xp * s.pr) / det;
+    if (answered) {
+        return a < 0 && b > 0 && b <= -kMostAnswer * a ? a * s.xp + b * s.xr : 0.0;
+    }
     return b < 0 && b <= -2.0 * a ? a * s.xp + b * s.xr : 0.0;
 }
 
@@ -130,7 +137,11 @@ std::optional<ToeEchoFit> FitToeEcho(const EchoScan& scan, const Arrival& toe) {
     const int travel = std::max(1, toe.index - scan.peak);
     const bool lightSoil = LostToSoil(scan, toe.timeUs) < kLightSoil;
     // A spring sends the blow back inverted in the end: only an inverted echo can be one.
-    const bool spring = toe.amplitude < 0;
+    // Where the soil takes nearly all of the echo, a toe in rock's inverted echo is answered
+    // by the soil's springs upright, a rise later and often stronger (the same memory, of the
+    // other sign): an upright echo there may be that answer, the toe's own echo before it.
+    const bool answered = toe.amplitude > 0 && LostToSoil(scan, toe.timeUs) >= kMostlyLost;
+    const bool spring = toe.amplitude < 0 || answered;
 
     Fit plain, best;
     std::vector<double> qualities = {0.0};  // 0: no damping
@@ -161,7 +172,7 @@ std::optional<ToeEchoFit> FitToeEcho(const EchoScan& scan, const Arrival& toe) {
                 }
             }
             for (const std::vector<double>& r : springs) {
-                const double e = SpringExplained(SumsAt(scan.band, p, &r, start));
+                const double e = SpringExplained(SumsAt(scan.band, p, &r, start), answered);
                 if (e > best.explained) {
                     best = {lag, e, true};
                 }

@@ -3,7 +3,9 @@
 // slower), and, on soil with a spring, first as it came (the soil's dashpot) and then inverted
 // as the spring takes the load. Matched against the blow alone, such an echo peaks late (a
 // spring toe's inverted half is the stronger; a damped echo's peak trails its travel time).
-// The fit finds where the blow left that gave this echo.
+// Where the shaft's soil takes nearly all of it, a toe in rock's echo is followed by the soil's
+// upright answer, which can be the stronger. The fit finds where the blow left that gave this
+// echo.
 #pragma once
 
 #include <optional>
@@ -19,7 +21,8 @@ inline constexpr double kLightSoil = 0.4;
 
 struct ToeEchoFit {
     double timeUs = 0;    // two-way travel time from the blow's peak
-    bool spring = false;  // the shape of a toe on a spring fitted best (else a damped blow)
+    bool spring = false;  // a shape with a spring's memory fitted best (a toe on a spring, or a
+                          // toe in rock and the soil's answer); else a damped blow
 };
 
 // The toe echo `toe` of the scan as the whole-shape fit finds it; nothing when no damped or

@@ -571,7 +571,8 @@ TEST(PickDefects, NoRatioBeyondWhatAPileSectionSendsBack) {
 
 // Where a later wave in the window is nearly as strong as the strongest, the strongest is a
 // change's echo if it has a way back (of the other sign, of a like size, a rise or more after
-// it and before the later wave); the toe is then the later wave. Otherwise the strongest.
+// it and before the later wave) or a way in (the same, before it); the toe is then the later
+// wave. Otherwise the strongest.
 TEST(PickPileToe, ANearTieGoesToTheWaveWithoutAWayBack) {
     struct Case {
         const char* what;
@@ -585,6 +586,17 @@ TEST(PickPileToe, ANearTieGoesToTheWaveWithoutAWayBack) {
          {At(6300, -0.3), At(6450, 0.2), At(7400, -0.27)},
          6300},
         {"the way back too weak", {At(6300, 0.3), At(6900, -0.09), At(7400, 0.27)}, 6300},
+        // The strongest is a change's far end: its start's echo, of the other sign, lies before.
+        {"a bulge's far end", {At(6300, -0.25), At(6800, 0.3), At(7400, 0.27)}, 7400},
+        {"a short necking's far end, its start outside the window",
+         {At(5900, 0.5), At(6400, -0.22), At(7400, 0.2)},
+         7400},
+        {"a spring toe's weaker first half is no way in",
+         {At(6200, 0.15), At(6600, -0.4), At(7200, -0.39)},
+         6200},
+        {"the start too large for the far end's",
+         {At(5800, 0.6), At(6400, -0.22), At(7400, 0.2)},
+         6400},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -712,7 +724,8 @@ TEST(FindPileToe, ARockToesDampedEchoIsNoSpringsSecondHalf) {
 
 // In strong soil an upright toe echo comes back weakened, with the soil's inverted answer to it
 // a rise later and stronger: the toe is where its own half begins, not at the answer, and it
-// is never sure. A toe in rock, inverted itself, stays where its echo is.
+// is never sure. A toe in rock, inverted itself, stays where its echo is, though the soil's
+// upright answer to it be the stronger.
 TEST(FindPileToe, InStrongSoilTheToeIsItsOwnHalfNotTheSoilsAnswer) {
     struct Case {
         const char* what;
@@ -726,6 +739,8 @@ TEST(FindPileToe, InStrongSoilTheToeIsItsOwnHalfNotTheSoilsAnswer) {
         {"30 m, a toe in rock, 85 % taken", ToeCondition::kFixed, 30, 0.85, 150, 0.9},
         {"18 m, a toe in rock, 70 % taken", ToeCondition::kFixed, 18, 0.7, 300, 0.9},
         {"40 m, a toe in rock, 70 % taken", ToeCondition::kFixed, 40, 0.7, 300, 1.2},
+        // The soil's upright answer stronger than the toe's own echo.
+        {"25 m, a toe in rock, 80 % taken", ToeCondition::kFixed, 25, 0.8, 450, 0.8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
