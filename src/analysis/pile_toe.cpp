@@ -36,6 +36,12 @@ constexpr double kAnswerFollowedShare = 0.06;
 constexpr double kAnswerFollowedFromRises = 0.3;
 constexpr double kAnswerFollowedToRises = 1.7;
 
+// An upright toe echo in light soil followed, half a rise to two rises later, by an inverted
+// wave of at least this share of it is a toe on a spring whose first half is the stronger.
+constexpr double kSecondHalfFromRises = 0.5;
+constexpr double kSecondHalfToRises = 2.0;
+constexpr double kSecondHalfShare = 0.4;
+
 // A wave in the window back after the strongest and at least this share of it is the toe
 // where the strongest has a way back or a way in (see WayBack, WayIn).
 constexpr double kNearTie = 0.8;
@@ -124,6 +130,23 @@ bool WayIn(const EchoScan& scan, const Arrival& a) {
         return !b.insideBlow && (b.amplitude > 0) != (a.amplitude > 0) &&
                lag >= kWayBackFromRises * riseUs && lag <= longestUs && share >= kWayInLeast &&
                share <= kWayInMost;
+    });
+}
+
+// Whether the upright echo `toe` is a spring toe's first half, its dashpot's, with the spring's
+// inverted half after it (see kSecondHalfShare). Matched against the blow alone such an echo
+// peaks early: the spring's half, taking the load, cuts it short. A free toe's echo is
+// followed by nothing of the kind where the soil is light.
+bool SpringsFirstHalf(const EchoScan& scan, const Arrival& toe) {
+    if (toe.amplitude <= 0 || LostToSoil(scan, toe.timeUs) >= kLightSoil) {
+        return false;
+    }
+    const double riseUs = scan.width * scan.intervalUs;
+    return std::any_of(scan.arrivals.begin(), scan.arrivals.end(), [&](const Arrival& a) {
+        const double lag = a.timeUs - toe.timeUs;
+        return a.amplitude < 0 && lag >= kSecondHalfFromRises * riseUs &&
+               lag <= kSecondHalfToRises * riseUs &&
+               -a.amplitude >= kSecondHalfShare * toe.amplitude;
     });
 }
 
@@ -240,12 +263,14 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
     }
     toe.timeUs = best->timeUs;
     // The soil's answer to the toe's echo: the echo began a rise earlier. Otherwise its time
-    // from the whole echo, where a damped or spring-borne shape fits it better.
+    // from the whole echo, where a damped or spring-borne shape fits it better (a spring's
+    // shapes tried on an upright echo too where the spring's half shows after it).
     const bool answer = SoilsAnswer(scan, *best);
+    const bool firstHalf = !answer && SpringsFirstHalf(scan, *best);
     if (answer) {
         fit.reset();
     } else if (!fitted) {
-        fit = FitToeEcho(scan, *best);
+        fit = FitToeEcho(scan, *best, firstHalf);
     }
     if (answer) {
         toe.timeUs = best->timeUs - kAnswerLagRises * scan.width * scan.intervalUs;
@@ -262,8 +287,8 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
     // where the soil has taken nearly all of the echo (what is left of it is slowed by the
     // soil's springs as much as it is the toe's, and peaks late).
     const double lost = LostToSoil(scan, *toe.timeUs);
-    if (answer || (fit && fit->spring) || scan.width * scan.intervalUs >= kLongBlow * *toe.timeUs ||
-        lost >= kMostlyLost) {
+    if (answer || firstHalf || (fit && fit->spring) ||
+        scan.width * scan.intervalUs >= kLongBlow * *toe.timeUs || lost >= kMostlyLost) {
         toe.confidence *= kUnsureToe;
     }
     return toe;

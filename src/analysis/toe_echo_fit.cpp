@@ -127,7 +127,8 @@ double SpringExplained(const Sums& s, bool answered) {
 
 }  // namespace
 
-std::optional<ToeEchoFit> FitToeEcho(const EchoScan& scan, const Arrival& toe) {
+std::optional<ToeEchoFit> FitToeEcho(const EchoScan& scan, const Arrival& toe,
+                                     bool springsFirstHalf) {
     if (!scan.ok || scan.likeness.empty() || scan.band.empty()) {
         return std::nullopt;
     }
@@ -136,12 +137,13 @@ std::optional<ToeEchoFit> FitToeEcho(const EchoScan& scan, const Arrival& toe) {
     const int to = toe.index + w / 2;
     const int travel = std::max(1, toe.index - scan.peak);
     const bool lightSoil = LostToSoil(scan, toe.timeUs) < kLightSoil;
-    // A spring sends the blow back inverted in the end: only an inverted echo can be one.
+    // A spring sends the blow back inverted in the end: only an inverted echo can be one, or
+    // an upright one whose inverted half is known to follow.
     // Where the soil takes nearly all of the echo, a toe in rock's inverted echo is answered
     // by the soil's springs upright, a rise later and often stronger (the same memory, of the
     // other sign): an upright echo there may be that answer, the toe's own echo before it.
     const bool answered = toe.amplitude > 0 && LostToSoil(scan, toe.timeUs) >= kMostlyLost;
-    const bool spring = toe.amplitude < 0 || answered;
+    const bool spring = toe.amplitude < 0 || answered || springsFirstHalf;
 
     Fit plain, best;
     std::vector<double> qualities = {0.0};  // 0: no damping

@@ -28,6 +28,9 @@ struct ToeEchoFit {
 // The toe echo `toe` of the scan as the whole-shape fit finds it; nothing when no damped or
 // spring shape explains the echo clearly better than the blow alone (its time from the scan
 // then stands).
-std::optional<ToeEchoFit> FitToeEcho(const EchoScan& scan, const Arrival& toe);
+// `springsFirstHalf`: the echo is upright and known to be a spring toe's first half (the
+// spring's inverted half shows after it): a spring's shapes are tried on it too.
+std::optional<ToeEchoFit> FitToeEcho(const EchoScan& scan, const Arrival& toe,
+                                     bool springsFirstHalf = false);
 
 }  // namespace kx

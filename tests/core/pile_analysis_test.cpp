@@ -705,6 +705,37 @@ TEST(FindPileToe, ADampedOrSpringBorneEchoIsTimedFromItsStart) {
     }
 }
 
+// A toe on a spring whose dashpot's upright half is the stronger, the spring's inverted half
+// after it: matched against the blow alone the upright half peaks early, cut short by the
+// spring taking the load. It is timed from where its blow left, and never sure.
+TEST(FindPileToe, ASpringToesStrongerFirstHalfIsTimedFromItsStart) {
+    struct Case {
+        double length, dashpot, springHz, pulseMs, q;
+    } cases[] = {
+        {7.8, 0.55, 640, 0.6, 22},
+        {7, 0.3, 770, 0.86, 56},
+        {10, 0.5, 500, 0.7, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " m, dashpot " << c.dashpot << " Z, spring "
+                                        << c.springHz << " Hz, a blow of " << c.pulseMs << " ms");
+        SynthOptions o = Pile(c.length, 3900, ToeCondition::kSpring, 0.002);
+        o.intervalUs = c.length > 10 ? 20 : 10;
+        o.seed = 4;
+        o.field.enabled = true;
+        o.field.soilLoss = 0.15;
+        o.field.q = c.q;
+        o.field.pulseMs = c.pulseMs;
+        o.field.toeDashpot = c.dashpot;
+        o.field.toeSpringHz = c.springHz;
+        const double truth = 2e6 * c.length / 3900;
+        const PileToe toe = FindPileToe(FieldRecord(o));
+        ASSERT_TRUE(toe.timeUs);
+        EXPECT_NEAR(*toe.timeUs, truth, 0.01 * truth);
+        EXPECT_LT(toe.confidence, 0.5);
+    }
+}
+
 // A toe in rock whose echo the concrete has damped on a long way leaves a weaker upright lobe
 // before it, as a spring toe's first half would be: the whole-echo fit tells them apart, and
 // the toe stays at the inverted echo.
