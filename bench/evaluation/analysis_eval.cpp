@@ -310,10 +310,11 @@ void PrintPile(int index, const Outcome& o) {
     const Truth& t = o.truth;
     const kx::synth::SynthOptions& opt = t.options;
     std::printf(
-        "pile %d: L %.2f m, c %.0f m/s (%+.0f %%), dt %d us, noise %.3f, soil %.0f %%, toe %s, "
-        "pulse %.2f ms%s [%.0f ms]\n",
+        "pile %d: L %.2f m, c %.0f m/s (%+.0f %%), dt %d us, noise %.3f, soil %.0f %% (spring "
+        "%.0f Hz), Q %.0f, toe %s (dashpot %.2f, spring %.0f Hz), pulse %.2f ms%s [%.0f ms]\n",
         index, opt.pile.lengthM, opt.pile.speedMps, 100 * opt.field.speedGradient, opt.intervalUs,
-        opt.noise, 100 * opt.field.soilLoss, ToeName(opt.pile.toe), opt.field.pulseMs,
+        opt.noise, 100 * opt.field.soilLoss, opt.field.soilSpringHz, opt.field.q,
+        ToeName(opt.pile.toe), opt.field.toeDashpot, opt.field.toeSpringHz, opt.field.pulseMs,
         opt.field.doubleHit > 0 ? " (double hits)" : "", 1e3 * o.seconds);
     for (size_t k = 0; k < t.defects.size(); ++k) {
         const auto& d = opt.pile.defects[k];
