@@ -55,6 +55,10 @@ constexpr double kWayBackMost = 1.5;
 constexpr double kWayInLeast = 0.8;
 constexpr double kWayInMost = 2.5;
 
+// Damping delays an echo's peak behind its travel time by at most this share of it (Q 16);
+// a damped shape that fits the echo further off, or later, fits something else there too.
+constexpr double kMostDampingLag = 0.03;
+
 // Waves in the window are compared as the pile sent them back: a wave from deeper has crossed
 // more of the soil along the shaft, which takes its share on the way down and back. Only half
 // of that fading is undone, for the share read from the soil's pull just after the blow runs
@@ -290,6 +294,18 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
     if (answer || firstHalf || (fit && fit->spring) ||
         scan.width * scan.intervalUs >= kLongBlow * *toe.timeUs || lost >= kMostlyLost) {
         toe.confidence *= kUnsureToe;
+    }
+    // A clear upright echo is timed by its shape whatever the soil is read to take: that
+    // reading runs high (a third of the echo taken reads as nearly half), and an echo that
+    // stands out sure is clean enough for the concrete's damping to show in it. On concrete of
+    // low Q its peak trails the travel time by more than the percent a toe is read to.
+    if (!answer && !fit && best->amplitude > 0 && lost >= kLightSoil &&
+        toe.confidence >= kSureToe) {
+        const auto damped = FitToeEcho(scan, *best, false, true);
+        if (damped && !damped->spring && damped->timeUs <= *toe.timeUs &&
+            damped->timeUs >= (1.0 - kMostDampingLag) * *toe.timeUs) {
+            toe.timeUs = damped->timeUs;
+        }
     }
     return toe;
 }

@@ -128,7 +128,7 @@ double SpringExplained(const Sums& s, bool answered) {
 }  // namespace
 
 std::optional<ToeEchoFit> FitToeEcho(const EchoScan& scan, const Arrival& toe,
-                                     bool springsFirstHalf) {
+                                     bool springsFirstHalf, bool dampedAnywhere) {
     if (!scan.ok || scan.likeness.empty() || scan.band.empty()) {
         return std::nullopt;
     }
@@ -136,7 +136,7 @@ std::optional<ToeEchoFit> FitToeEcho(const EchoScan& scan, const Arrival& toe,
     const int from = toe.index - static_cast<int>(kEarliestRises * w);
     const int to = toe.index + w / 2;
     const int travel = std::max(1, toe.index - scan.peak);
-    const bool lightSoil = LostToSoil(scan, toe.timeUs) < kLightSoil;
+    const bool lightSoil = dampedAnywhere || LostToSoil(scan, toe.timeUs) < kLightSoil;
     // A spring sends the blow back inverted in the end: only an inverted echo can be one, or
     // an upright one whose inverted half is known to follow.
     // Where the soil takes nearly all of the echo, a toe in rock's inverted echo is answered

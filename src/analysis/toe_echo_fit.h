@@ -30,7 +30,8 @@ struct ToeEchoFit {
 // then stands).
 // `springsFirstHalf`: the echo is upright and known to be a spring toe's first half (the
 // spring's inverted half shows after it): a spring's shapes are tried on it too.
+// `dampedAnywhere`: the damped shapes are tried whatever the soil is read to take.
 std::optional<ToeEchoFit> FitToeEcho(const EchoScan& scan, const Arrival& toe,
-                                     bool springsFirstHalf = false);
+                                     bool springsFirstHalf = false, bool dampedAnywhere = false);
 
 }  // namespace kx

@@ -753,6 +753,37 @@ TEST(FindPileToe, ARockToesDampedEchoIsNoSpringsSecondHalf) {
     EXPECT_NEAR(*toe.timeUs, truth, 0.01 * truth);
 }
 
+// Concrete of low Q damps a long pile's echo so that its peak trails the travel time by more
+// than a percent of it. Where the echo stands out clear, its shape tells: it is timed by the
+// damped blow that fits it, whatever share the soil is read to take (a true 23 % reads near
+// half).
+TEST(FindPileToe, AClearEchoDampedByLossyConcreteIsTimedByItsShape) {
+    struct Case {
+        double length, speed, soilLoss, q, pulseMs, dashpot;
+        int intervalUs;
+    } cases[] = {
+        {18.84, 4258, 0.41, 23, 0.99, 0.56, 20},
+        {22.78, 3429, 0.23, 26, 0.83, 0.21, 25},
+        {25.44, 3841, 0.61, 22, 1.14, 0.35, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.length << " m, " << c.soilLoss * 100 << " % taken, Q " << c.q);
+        SynthOptions o = Pile(c.length, c.speed, ToeCondition::kFree, 0.003);
+        o.intervalUs = c.intervalUs;
+        o.seed = 5;
+        o.field.enabled = true;
+        o.field.soilLoss = c.soilLoss;
+        o.field.q = c.q;
+        o.field.pulseMs = c.pulseMs;
+        o.field.toeDashpot = c.dashpot;
+        const double truth = 2e6 * c.length / c.speed;
+        const PileToe toe = FindPileToe(FieldRecord(o));
+        ASSERT_TRUE(toe.timeUs);
+        EXPECT_NEAR(*toe.timeUs, truth, 0.01 * truth);
+    }
+}
+
 // In strong soil an upright toe echo comes back weakened, with the soil's inverted answer to it
 // a rise later and stronger: the toe is where its own half begins, not at the answer, and it
 // is never sure. A toe in rock, inverted itself, stays where its echo is, though the soil's
