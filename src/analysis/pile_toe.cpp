@@ -285,13 +285,13 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
     // The chosen echo need not be the strongest (an earlier one may be taken): never below 0.
     toe.confidence = support * std::max(0.0, 1.0 - second / std::fabs(best->amplitude));
     // Its time is less sure where the soil's answer stood for the echo (its time is the
-    // answer's less a rise), where the toe's spring has changed the echo's shape (the time then
-    // depends on which spring the fit took), where the blow lasts long against the travel
-    // time (the echo comes back into the blow's own tail and the soil's pull behind it), or
+    // answer's less a rise), where the toe's spring has changed the echo's shape or may have
+    // (the time then depends on which shape the fit took), where the blow lasts long against the
+    // travel time (the echo comes back into the blow's own tail and the soil's pull behind it), or
     // where the soil has taken nearly all of the echo (what is left of it is slowed by the
     // soil's springs as much as it is the toe's, and peaks late).
     const double lost = LostToSoil(scan, *toe.timeUs);
-    if (answer || firstHalf || (fit && fit->spring) ||
+    if (answer || firstHalf || (fit && (fit->spring || fit->springNear)) ||
         scan.width * scan.intervalUs >= kLongBlow * *toe.timeUs || lost >= kMostlyLost) {
         toe.confidence *= kUnsureToe;
     }

@@ -145,7 +145,8 @@ std::optional<ToeEchoFit> FitToeEcho(const EchoScan& scan, const Arrival& toe,
     const bool answered = toe.amplitude > 0 && LostToSoil(scan, toe.timeUs) >= kMostlyLost;
     const bool spring = toe.amplitude < 0 || answered || springsFirstHalf;
 
-    Fit plain, best;
+    // The best undamped blow, the best blow damped or not, the best spring's shape.
+    Fit plain, damped, sprung;
     std::vector<double> qualities = {0.0};  // 0: no damping
     if (lightSoil) {
         qualities.insert(qualities.end(), std::begin(kQualities), std::end(kQualities));
@@ -169,23 +170,34 @@ std::optional<ToeEchoFit> FitToeEcho(const EchoScan& scan, const Arrival& toe,
                 if (q == 0 && e > plain.explained) {
                     plain = {lag, e, false};
                 }
-                if (e > best.explained) {
-                    best = {lag, e, false};
+                if (e > damped.explained) {
+                    damped = {lag, e, false};
                 }
             }
             for (const std::vector<double>& r : springs) {
                 const double e = SpringExplained(SumsAt(scan.band, p, &r, start), answered);
-                if (e > best.explained) {
-                    best = {lag, e, true};
+                if (e > sprung.explained) {
+                    sprung = {lag, e, true};
                 }
             }
         }
     }
-    const double betterBy = best.spring ? kSpringBetterBy : kDampedBetterBy;
-    if (best.lag < 0 || best.explained <= (1.0 + betterBy) * plain.explained) {
+    const auto time = [&](const Fit& f) { return (f.lag - scan.peak) * scan.intervalUs; };
+    const bool dampedBetter = damped.explained > (1.0 + kDampedBetterBy) * plain.explained;
+    if (sprung.lag >= 0 && sprung.explained > damped.explained &&
+        sprung.explained > (1.0 + kSpringBetterBy) * plain.explained) {
+        // A spring's shape has two more unknowns than a damped blow, and starting early it
+        // can pass for the damping of a toe in rock's echo: where a damped blow explains the
+        // echo nearly as well, the damped blow's time is taken, less sure.
+        if (dampedBetter && sprung.explained <= (1.0 + kSpringBetterBy) * damped.explained) {
+            return ToeEchoFit{time(damped), false, true};
+        }
+        return ToeEchoFit{time(sprung), true};
+    }
+    if (damped.lag < 0 || sprung.explained > damped.explained || !dampedBetter) {
         return std::nullopt;
     }
-    return ToeEchoFit{(best.lag - scan.peak) * scan.intervalUs, best.spring};
+    return ToeEchoFit{time(damped), false};
 }
 
 }  // namespace kx

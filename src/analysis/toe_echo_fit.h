@@ -20,14 +20,17 @@ namespace kx {
 inline constexpr double kLightSoil = 0.4;
 
 struct ToeEchoFit {
-    double timeUs = 0;    // two-way travel time from the blow's peak
-    bool spring = false;  // a shape with a spring's memory fitted best (a toe on a spring, or a
-                          // toe in rock and the soil's answer); else a damped blow
+    double timeUs = 0;        // two-way travel time from the blow's peak
+    bool spring = false;      // a shape with a spring's memory fitted best (a toe on a spring, or a
+                              // toe in rock and the soil's answer); else a damped blow
+    bool springNear = false;  // a damped blow, with a spring's shape nearly as good: the time
+                              // is less sure
 };
 
 // The toe echo `toe` of the scan as the whole-shape fit finds it; nothing when no damped or
 // spring shape explains the echo clearly better than the blow alone (its time from the scan
-// then stands).
+// then stands). A spring's shape is taken only where it explains the echo clearly better than
+// every damped blow too.
 // `springsFirstHalf`: the echo is upright and known to be a spring toe's first half (the
 // spring's inverted half shows after it): a spring's shapes are tried on it too.
 // `dampedAnywhere`: the damped shapes are tried whatever the soil is read to take.

@@ -784,6 +784,35 @@ TEST(FindPileToe, AClearEchoDampedByLossyConcreteIsTimedByItsShape) {
     }
 }
 
+// A toe in rock sends the blow back inverted, damped on its way through concrete of low Q. A
+// spring toe's two halves, a shape with two more unknowns, can mimic that damping by starting
+// early: it must explain the echo clearly better than the damped blow to be taken.
+TEST(FindPileToe, ARockToesDampedEchoIsNotTimedAsASpring) {
+    struct Case {
+        double length, q, pulseMs;
+    } cases[] = {
+        {8, 20, 0.5},
+        {8, 20, 0.8},
+        {8, 25, 0.5},
+        {12, 25, 0.8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.length << " m, Q " << c.q << ", a blow of " << c.pulseMs << " ms");
+        SynthOptions o = Pile(c.length, 3800, ToeCondition::kFixed, 0.003);
+        o.intervalUs = 10;
+        o.seed = 6;
+        o.field.enabled = true;
+        o.field.soilLoss = 0.15;
+        o.field.q = c.q;
+        o.field.pulseMs = c.pulseMs;
+        const double truth = 2e6 * c.length / 3800;
+        const PileToe toe = FindPileToe(FieldRecord(o));
+        ASSERT_TRUE(toe.timeUs);
+        EXPECT_NEAR(*toe.timeUs, truth, 0.01 * truth);
+    }
+}
+
 // In strong soil an upright toe echo comes back weakened, with the soil's inverted answer to it
 // a rise later and stronger: the toe is where its own half begins, not at the answer, and it
 // is never sure. A toe in rock, inverted itself, stays where its echo is, though the soil's
