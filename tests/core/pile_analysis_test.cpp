@@ -736,23 +736,6 @@ TEST(FindPileToe, ASpringToesStrongerFirstHalfIsTimedFromItsStart) {
     }
 }
 
-// A toe in rock whose echo the concrete has damped on a long way leaves a weaker upright lobe
-// before it, as a spring toe's first half would be: the whole-echo fit tells them apart, and
-// the toe stays at the inverted echo.
-TEST(FindPileToe, ARockToesDampedEchoIsNoSpringsSecondHalf) {
-    SynthOptions o = Pile(25, 4000, ToeCondition::kFixed, 0.003);
-    o.intervalUs = 40;
-    o.seed = 3;
-    o.field.enabled = true;
-    o.field.soilLoss = 0.1;
-    o.field.q = 20;
-    o.field.pulseMs = 0.6;
-    const double truth = 2e6 * 25 / 4000;
-    const PileToe toe = FindPileToe(FieldRecord(o));
-    ASSERT_TRUE(toe.timeUs);
-    EXPECT_NEAR(*toe.timeUs, truth, 0.01 * truth);
-}
-
 // Concrete of low Q damps a long pile's echo so that its peak trails the travel time by more
 // than a percent of it. Where the echo stands out clear, its shape tells: it is timed by the
 // damped blow that fits it, whatever share the soil is read to take (a true 23 % reads near
@@ -784,29 +767,33 @@ TEST(FindPileToe, AClearEchoDampedByLossyConcreteIsTimedByItsShape) {
     }
 }
 
-// A toe in rock sends the blow back inverted, damped on its way through concrete of low Q. A
-// spring toe's two halves, a shape with two more unknowns, can mimic that damping by starting
-// early: it must explain the echo clearly better than the damped blow to be taken.
-TEST(FindPileToe, ARockToesDampedEchoIsNotTimedAsASpring) {
+// A toe in rock sends the blow back inverted, damped on its way through the concrete. On a long
+// way the damping leaves a weaker upright lobe before it, as a spring toe's first half would
+// be; and a spring toe's two halves, a shape with two more unknowns, can pass for the damping
+// by starting early. The whole-echo fit tells them apart: the toe stays at the inverted echo,
+// timed by the damped blow.
+TEST(FindPileToe, ARockToesDampedEchoIsNoSpringToes) {
     struct Case {
-        double length, q, pulseMs;
+        double length, speed, soilLoss, q, pulseMs;
+        int intervalUs;
+        unsigned seed;
     } cases[] = {
-        {8, 20, 0.5},
-        {8, 20, 0.8},
-        {8, 25, 0.5},
-        {12, 25, 0.8},
+        {25, 4000, 0.1, 20, 0.6, 40, 3},  // the upright lobe before it
+        {8, 3800, 0.15, 20, 0.5, 10, 6},  // timed as a spring, 1-2 % early
+        {8, 3800, 0.15, 20, 0.8, 10, 6},  {8, 3800, 0.15, 25, 0.5, 10, 6},
+        {12, 3800, 0.15, 25, 0.8, 10, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.length << " m, Q " << c.q << ", a blow of " << c.pulseMs << " ms");
-        SynthOptions o = Pile(c.length, 3800, ToeCondition::kFixed, 0.003);
-        o.intervalUs = 10;
-        o.seed = 6;
+        SynthOptions o = Pile(c.length, c.speed, ToeCondition::kFixed, 0.003);
+        o.intervalUs = c.intervalUs;
+        o.seed = c.seed;
         o.field.enabled = true;
-        o.field.soilLoss = 0.15;
+        o.field.soilLoss = c.soilLoss;
         o.field.q = c.q;
         o.field.pulseMs = c.pulseMs;
-        const double truth = 2e6 * c.length / 3800;
+        const double truth = 2e6 * c.length / c.speed;
         const PileToe toe = FindPileToe(FieldRecord(o));
         ASSERT_TRUE(toe.timeUs);
         EXPECT_NEAR(*toe.timeUs, truth, 0.01 * truth);
