@@ -736,63 +736,45 @@ TEST(FindPileToe, ASpringToesStrongerFirstHalfIsTimedFromItsStart) {
     }
 }
 
-// Concrete of low Q damps a long pile's echo so that its peak trails the travel time by more
-// than a percent of it. Where the echo stands out clear, its shape tells: it is timed by the
-// damped blow that fits it, whatever share the soil is read to take (a true 23 % reads near
-// half).
-TEST(FindPileToe, AClearEchoDampedByLossyConcreteIsTimedByItsShape) {
+// Concrete of low Q damps an echo: the high frequencies lost, the low ones a little slower,
+// its peak trails the travel time by more than a percent of it on a long pile. The toe is
+// timed by the damped blow that fits the echo:
+// - a free toe's echo that stands out clear, whatever share the soil is read to take (a true
+//   23 % reads near half);
+// - a toe in rock's inverted echo: on a long way the damping leaves a weaker upright lobe
+//   before it, as a spring toe's first half would be, and a spring toe's two halves (a shape
+//   with two more unknowns) can pass for the damping by starting early; the toe stays at the
+//   inverted echo.
+TEST(FindPileToe, ADampedToeEchoIsTimedByTheDampedBlow) {
     struct Case {
+        const char* what;
+        ToeCondition toe;
         double length, speed, soilLoss, q, pulseMs, dashpot;
-        int intervalUs;
-    } cases[] = {
-        {18.84, 4258, 0.41, 23, 0.99, 0.56, 20},
-        {22.78, 3429, 0.23, 26, 0.83, 0.21, 25},
-        {25.44, 3841, 0.61, 22, 1.14, 0.35, 40},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << c.length << " m, " << c.soilLoss * 100 << " % taken, Q " << c.q);
-        SynthOptions o = Pile(c.length, c.speed, ToeCondition::kFree, 0.003);
-        o.intervalUs = c.intervalUs;
-        o.seed = 5;
-        o.field.enabled = true;
-        o.field.soilLoss = c.soilLoss;
-        o.field.q = c.q;
-        o.field.pulseMs = c.pulseMs;
-        o.field.toeDashpot = c.dashpot;
-        const double truth = 2e6 * c.length / c.speed;
-        const PileToe toe = FindPileToe(FieldRecord(o));
-        ASSERT_TRUE(toe.timeUs);
-        EXPECT_NEAR(*toe.timeUs, truth, 0.01 * truth);
-    }
-}
-
-// A toe in rock sends the blow back inverted, damped on its way through the concrete. On a long
-// way the damping leaves a weaker upright lobe before it, as a spring toe's first half would
-// be; and a spring toe's two halves, a shape with two more unknowns, can pass for the damping
-// by starting early. The whole-echo fit tells them apart: the toe stays at the inverted echo,
-// timed by the damped blow.
-TEST(FindPileToe, ARockToesDampedEchoIsNoSpringToes) {
-    struct Case {
-        double length, speed, soilLoss, q, pulseMs;
         int intervalUs;
         unsigned seed;
     } cases[] = {
-        {25, 4000, 0.1, 20, 0.6, 40, 3},  // the upright lobe before it
-        {8, 3800, 0.15, 20, 0.5, 10, 6},  // timed as a spring, 1-2 % early
-        {8, 3800, 0.15, 20, 0.8, 10, 6},  {8, 3800, 0.15, 25, 0.5, 10, 6},
-        {12, 3800, 0.15, 25, 0.8, 10, 6},
+        {"free, 41 % taken", ToeCondition::kFree, 18.84, 4258, 0.41, 23, 0.99, 0.56, 20, 5},
+        {"free, 23 % taken", ToeCondition::kFree, 22.78, 3429, 0.23, 26, 0.83, 0.21, 25, 5},
+        {"free, 61 % taken", ToeCondition::kFree, 25.44, 3841, 0.61, 22, 1.14, 0.35, 40, 5},
+        {"rock, an upright lobe before it", ToeCondition::kFixed, 25, 4000, 0.1, 20, 0.6, 0, 40, 3},
+        // Timed as a spring toe, these came out 1-2 % early.
+        {"rock, 8 m, Q 20, 0.5 ms", ToeCondition::kFixed, 8, 3800, 0.15, 20, 0.5, 0, 10, 6},
+        {"rock, 8 m, Q 20, 0.8 ms", ToeCondition::kFixed, 8, 3800, 0.15, 20, 0.8, 0, 10, 6},
+        {"rock, 8 m, Q 25, 0.5 ms", ToeCondition::kFixed, 8, 3800, 0.15, 25, 0.5, 0, 10, 6},
+        {"rock, 12 m, Q 25, 0.8 ms", ToeCondition::kFixed, 12, 3800, 0.15, 25, 0.8, 0, 10, 6},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << c.length << " m, Q " << c.q << ", a blow of " << c.pulseMs << " ms");
-        SynthOptions o = Pile(c.length, c.speed, ToeCondition::kFixed, 0.003);
+        SCOPED_TRACE(c.what);
+        SynthOptions o = Pile(c.length, c.speed, c.toe, 0.003);
         o.intervalUs = c.intervalUs;
         o.seed = c.seed;
         o.field.enabled = true;
         o.field.soilLoss = c.soilLoss;
         o.field.q = c.q;
         o.field.pulseMs = c.pulseMs;
+        if (c.toe == ToeCondition::kFree) {
+            o.field.toeDashpot = c.dashpot;
+        }
         const double truth = 2e6 * c.length / c.speed;
         const PileToe toe = FindPileToe(FieldRecord(o));
         ASSERT_TRUE(toe.timeUs);
