@@ -439,7 +439,7 @@ void Add(Totals& s, const Outcome& o) {
     ++s.piles;
     s.toeOk += o.toeOk;
     s.times.push_back(o.seconds);
-    if (o.analysis.toe.timeUs && o.analysis.toe.confidence >= 0.5) {
+    if (o.analysis.toe.timeUs && o.analysis.toe.confidence >= kx::kSureToe) {
         ++s.sure;
         s.sureOk += o.toeOk;
     }

@@ -13,11 +13,11 @@ struct PileToe {
     double confidence = 0;         // 0..1
 };
 
-// The share of its confidence a toe keeps where its time is not sure, found as it is: never
-// sure (0.5) then.
-inline constexpr double kUnsureToe = 0.45;
 // A toe of this confidence or more is given as sure.
 inline constexpr double kSureToe = 0.5;
+// The share of its confidence a toe keeps where its time is not sure, found as it is: never
+// sure then.
+inline constexpr double kUnsureToe = 0.45;
 
 // Wave speeds a concrete pile can have, for finding the toe of a pile of known length.
 inline constexpr double kLowestPileSpeed = 3000.0;

@@ -24,7 +24,7 @@
 namespace kx {
 
 struct ClassThresholds {
-    double sureToe = 0.5;        // toe confidence from which its echo counts as clear
+    double sureToe = kSureToe;   // toe confidence from which its echo counts as clear
     double slightNecking = 0.8;  // impedance ratio down to which a necking is slight
     double severeNecking = 0.6;  // below this a necking is severe
     int periodicRepeats = 2;     // repeats of a necking's echo that make it periodic

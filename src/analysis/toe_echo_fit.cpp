@@ -136,7 +136,7 @@ std::optional<ToeEchoFit> FitToeEcho(const EchoScan& scan, const Arrival& toe,
     const int from = toe.index - static_cast<int>(kEarliestRises * w);
     const int to = toe.index + w / 2;
     const int travel = std::max(1, toe.index - scan.peak);
-    const bool lightSoil = dampedAnywhere || LostToSoil(scan, toe.timeUs) < kLightSoil;
+    const bool tryDamping = dampedAnywhere || LostToSoil(scan, toe.timeUs) < kLightSoil;
     // A spring sends the blow back inverted in the end: only an inverted echo can be one, or
     // an upright one whose inverted half is known to follow.
     // Where the soil takes nearly all of the echo, a toe in rock's inverted echo is answered
@@ -148,7 +148,7 @@ std::optional<ToeEchoFit> FitToeEcho(const EchoScan& scan, const Arrival& toe,
     // The best undamped blow, the best blow damped or not, the best spring's shape.
     Fit plain, damped, sprung;
     std::vector<double> qualities = {0.0};  // 0: no damping
-    if (lightSoil) {
+    if (tryDamping) {
         qualities.insert(qualities.end(), std::begin(kQualities), std::end(kQualities));
     }
     for (double q : qualities) {
