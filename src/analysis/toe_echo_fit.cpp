@@ -79,7 +79,6 @@ std::vector<double> RunningSum(const std::vector<double>& shape, double tau, siz
 struct Fit {
     int lag = -1;
     double explained = 0;  // energy of the band-passed trace the shape explains
-    bool spring = false;
 };
 
 // The sums of a lag: the trace with p and r, and p and r with themselves and each other, over
@@ -168,16 +167,16 @@ std::optional<ToeEchoFit> FitToeEcho(const EchoScan& scan, const Arrival& toe,
             if (s.pp > 0) {
                 const double e = s.xp * s.xp / s.pp;
                 if (q == 0 && e > plain.explained) {
-                    plain = {lag, e, false};
+                    plain = {lag, e};
                 }
                 if (e > damped.explained) {
-                    damped = {lag, e, false};
+                    damped = {lag, e};
                 }
             }
             for (const std::vector<double>& r : springs) {
                 const double e = SpringExplained(SumsAt(scan.band, p, &r, start), answered);
                 if (e > sprung.explained) {
-                    sprung = {lag, e, true};
+                    sprung = {lag, e};
                 }
             }
         }
