@@ -55,10 +55,6 @@ constexpr double kWayBackMost = 1.5;
 constexpr double kWayInLeast = 0.8;
 constexpr double kWayInMost = 2.5;
 
-// Damping delays an echo's peak behind its travel time by at most this share of it (Q 16);
-// a damped shape that fits the echo further off, or later, fits something else there too.
-constexpr double kMostDampingLag = 0.03;
-
 // Waves in the window are compared as the pile sent them back: a wave from deeper has crossed
 // more of the soil along the shaft, which takes its share on the way down and back. Only half
 // of that fading is undone, for the share read from the soil's pull just after the blow runs

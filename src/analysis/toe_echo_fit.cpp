@@ -191,6 +191,20 @@ std::optional<ToeEchoFit> FitToeEcho(const EchoScan& scan, const Arrival& toe,
         if (dampedBetter && sprung.explained <= (1.0 + kSpringBetterBy) * damped.explained) {
             return ToeEchoFit{time(damped), false, true};
         }
+        // On stronger soil the same holds: a toe in rock's echo, broadened by the concrete
+        // and the soil, is explained by a spring's two halves starting 1-3 % early. The damped
+        // blows are tried there before a spring's shape is taken; one that fits nearly as well
+        // times the echo where damping could have delayed its peak from there, and from the
+        // spring's start (further on, the spring's memory is what the echo shows).
+        if (!tryDamping) {
+            const double peakUs = (toe.index - scan.peak) * scan.intervalUs;
+            const std::optional<ToeEchoFit> damping = FitToeEcho(scan, toe, springsFirstHalf, true);
+            if (damping && !damping->spring && damping->timeUs <= peakUs &&
+                damping->timeUs >= (1.0 - kMostDampingLag) * peakUs &&
+                damping->timeUs <= (1.0 + kMostDampingLag) * time(sprung)) {
+                return damping;
+            }
+        }
         return ToeEchoFit{time(sprung), true};
     }
     if (damped.lag < 0 || sprung.explained > damped.explained || !dampedBetter) {

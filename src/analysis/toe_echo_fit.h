@@ -15,9 +15,14 @@
 namespace kx {
 
 // Soil along the shaft that takes less than this share of the toe's echo is light: the
-// damped shapes are tried only there (on stronger soil its springs take the low frequencies the
-// concrete leaves, and the damping alone is no model).
+// damped shapes are tried there (on stronger soil its springs take the low frequencies the
+// concrete leaves, and the damping alone is no model; there they only keep a spring's shape
+// from passing for the damping).
 inline constexpr double kLightSoil = 0.4;
+
+// Damping delays an echo's peak behind its travel time by at most this share of it (Q 16);
+// a damped shape that fits the echo further off, or later, fits something else there too.
+inline constexpr double kMostDampingLag = 0.03;
 
 struct ToeEchoFit {
     double timeUs = 0;        // two-way travel time from the blow's peak
@@ -30,7 +35,10 @@ struct ToeEchoFit {
 // The toe echo `toe` of the scan as the whole-shape fit finds it; nothing when no damped or
 // spring shape explains the echo clearly better than the blow alone (its time from the scan
 // then stands). A spring's shape is taken only where it explains the echo clearly better than
-// every damped blow too.
+// every damped blow too; on stronger soil, where the damped shapes are not tried otherwise,
+// they are tried before a spring's shape is taken, and a damped blow that explains the echo
+// nearly as well times it where it puts the travel time before the echo's peak by at most
+// kMostDampingLag, and after the spring's start by no more.
 // `springsFirstHalf`: the echo is upright and known to be a spring toe's first half (the
 // spring's inverted half shows after it): a spring's shapes are tried on it too.
 // `dampedAnywhere`: the damped shapes are tried whatever the soil is read to take.

@@ -762,6 +762,8 @@ TEST(FindPileToe, ADampedToeEchoIsTimedByTheDampedBlow) {
         {"rock, 8 m, Q 20, 0.8 ms", ToeCondition::kFixed, 8, 3800, 0.15, 20, 0.8, 0, 10, 6},
         {"rock, 8 m, Q 25, 0.5 ms", ToeCondition::kFixed, 8, 3800, 0.15, 25, 0.5, 0, 10, 6},
         {"rock, 12 m, Q 25, 0.8 ms", ToeCondition::kFixed, 12, 3800, 0.15, 25, 0.8, 0, 10, 6},
+        // In stronger soil too, where the soil is read to take half or more.
+        {"rock, 15 m, 44 % taken", ToeCondition::kFixed, 14.75, 3778, 0.44, 41, 0.45, 0, 20, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
