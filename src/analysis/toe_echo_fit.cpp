@@ -4,6 +4,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <span>
 #include <vector>
 
 #include "waveform/complex_fft.h"
@@ -144,73 +145,84 @@ std::optional<ToeEchoFit> FitToeEcho(const EchoScan& scan, const Arrival& toe,
     const bool answered = toe.amplitude > 0 && LostToSoil(scan, toe.timeUs) >= kMostlyLost;
     const bool spring = toe.amplitude < 0 || answered || springsFirstHalf;
 
-    // The best undamped blow, the best blow damped or not, the best spring's shape.
+    // The best undamped blow, the best blow damped or not, the best spring's shape, over the
+    // quality factors fitted so far (0: no damping).
     Fit plain, damped, sprung;
-    std::vector<double> qualities = {0.0};  // 0: no damping
-    if (tryDamping) {
-        qualities.insert(qualities.end(), std::begin(kQualities), std::end(kQualities));
-    }
-    for (double q : qualities) {
-        const double tStar = q > 0 ? travel / q : 0.0;
-        const int tail = static_cast<int>(std::ceil(3.0 * tStar)) +
-                         (spring ? static_cast<int>(std::ceil(5.0 * kSpringRises[4] * w)) : 0);
-        const std::vector<double> p = Damped(scan.likeness, tStar, scan.intervalUs, tail);
-        std::vector<std::vector<double>> springs;
-        if (spring) {
-            for (double rises : kSpringRises) {
-                springs.push_back(RunningSum(p, rises * w, p.size()));
-            }
-        }
-        for (int lag = from; lag <= to; ++lag) {
-            const int start = lag - scan.likenessPeak;
-            const Sums s = SumsAt(scan.band, p, nullptr, start);
-            if (s.pp > 0) {
-                const double e = s.xp * s.xp / s.pp;
-                if (q == 0 && e > plain.explained) {
-                    plain = {lag, e};
-                }
-                if (e > damped.explained) {
-                    damped = {lag, e};
+    const auto fitShapes = [&](std::span<const double> qualities) {
+        for (double q : qualities) {
+            const double tStar = q > 0 ? travel / q : 0.0;
+            const int tail = static_cast<int>(std::ceil(3.0 * tStar)) +
+                             (spring ? static_cast<int>(std::ceil(5.0 * kSpringRises[4] * w)) : 0);
+            const std::vector<double> p = Damped(scan.likeness, tStar, scan.intervalUs, tail);
+            std::vector<std::vector<double>> springs;
+            if (spring) {
+                for (double rises : kSpringRises) {
+                    springs.push_back(RunningSum(p, rises * w, p.size()));
                 }
             }
-            for (const std::vector<double>& r : springs) {
-                const double e = SpringExplained(SumsAt(scan.band, p, &r, start), answered);
-                if (e > sprung.explained) {
-                    sprung = {lag, e};
+            for (int lag = from; lag <= to; ++lag) {
+                const int start = lag - scan.likenessPeak;
+                const Sums s = SumsAt(scan.band, p, nullptr, start);
+                if (s.pp > 0) {
+                    const double e = s.xp * s.xp / s.pp;
+                    if (q == 0 && e > plain.explained) {
+                        plain = {lag, e};
+                    }
+                    if (e > damped.explained) {
+                        damped = {lag, e};
+                    }
+                }
+                for (const std::vector<double>& r : springs) {
+                    const double e = SpringExplained(SumsAt(scan.band, p, &r, start), answered);
+                    if (e > sprung.explained) {
+                        sprung = {lag, e};
+                    }
                 }
             }
         }
-    }
+    };
     const auto time = [&](const Fit& f) { return (f.lag - scan.peak) * scan.intervalUs; };
-    const bool dampedBetter = damped.explained > (1.0 + kDampedBetterBy) * plain.explained;
-    if (sprung.lag >= 0 && sprung.explained > damped.explained &&
-        sprung.explained > (1.0 + kSpringBetterBy) * plain.explained) {
-        // A spring's shape has two more unknowns than a damped blow, and starting early it
-        // can pass for the damping of a toe in rock's echo: where a damped blow explains the
-        // echo nearly as well, the damped blow's time is taken, less sure.
-        if (dampedBetter && sprung.explained <= (1.0 + kSpringBetterBy) * damped.explained) {
-            return ToeEchoFit{time(damped), false, true};
-        }
-        // On stronger soil the same holds: a toe in rock's echo, broadened by the concrete
-        // and the soil, is explained by a spring's two halves starting 1-3 % early. The damped
-        // blows are tried there before a spring's shape is taken; one that fits nearly as well
-        // times the echo where damping could have delayed its peak from there, and from the
-        // spring's start (further on, the spring's memory is what the echo shows).
-        if (!tryDamping) {
-            const double peakUs = (toe.index - scan.peak) * scan.intervalUs;
-            const std::optional<ToeEchoFit> damping = FitToeEcho(scan, toe, springsFirstHalf, true);
-            if (damping && !damping->spring && damping->timeUs <= peakUs &&
-                damping->timeUs >= (1.0 - kMostDampingLag) * peakUs &&
-                damping->timeUs <= (1.0 + kMostDampingLag) * time(sprung)) {
-                return damping;
+    // What the shapes fitted so far make of the echo.
+    const auto verdict = [&]() -> std::optional<ToeEchoFit> {
+        const bool dampedBetter = damped.explained > (1.0 + kDampedBetterBy) * plain.explained;
+        if (sprung.lag >= 0 && sprung.explained > damped.explained &&
+            sprung.explained > (1.0 + kSpringBetterBy) * plain.explained) {
+            // A spring's shape has two more unknowns than a damped blow, and starting early it
+            // can pass for the damping of a toe in rock's echo: where a damped blow explains
+            // the echo nearly as well, the damped blow's time is taken, less sure.
+            if (dampedBetter && sprung.explained <= (1.0 + kSpringBetterBy) * damped.explained) {
+                return ToeEchoFit{time(damped), false, true};
             }
+            return ToeEchoFit{time(sprung), true};
         }
-        return ToeEchoFit{time(sprung), true};
+        if (damped.lag < 0 || sprung.explained > damped.explained || !dampedBetter) {
+            return std::nullopt;
+        }
+        return ToeEchoFit{time(damped), false};
+    };
+    constexpr double kUndamped[] = {0.0};
+    fitShapes(kUndamped);
+    if (tryDamping) {
+        fitShapes(kQualities);
     }
-    if (damped.lag < 0 || sprung.explained > damped.explained || !dampedBetter) {
-        return std::nullopt;
+    const std::optional<ToeEchoFit> fit = verdict();
+    // On stronger soil the same holds: a toe in rock's echo, broadened by the concrete and the
+    // soil, is explained by a spring's two halves starting 1-3 % early. The damped blows are
+    // tried there before a spring's shape is taken; one that fits nearly as well times the echo
+    // where damping could have delayed its peak from there, and from the spring's start
+    // (further on, the spring's memory is what the echo shows).
+    if (fit && fit->spring && !tryDamping) {
+        const double springUs = fit->timeUs;
+        const double peakUs = (toe.index - scan.peak) * scan.intervalUs;
+        fitShapes(kQualities);
+        const std::optional<ToeEchoFit> damping = verdict();
+        if (damping && !damping->spring && damping->timeUs <= peakUs &&
+            damping->timeUs >= (1.0 - kMostDampingLag) * peakUs &&
+            damping->timeUs <= (1.0 + kMostDampingLag) * springUs) {
+            return damping;
+        }
     }
-    return ToeEchoFit{time(damped), false};
+    return fit;
 }
 
 }  // namespace kx
