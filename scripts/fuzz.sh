@@ -14,6 +14,7 @@ for target in raw analysis; do
   mkdir -p "$work/$target"
   cp "$root/fuzz/corpus/$target/"* "$work/$target/"
   # The readers write their diagnostic dumps into the current directory.
+  # A failing input is kept beside the build (the work folder goes when the run ends).
   (cd "$work" && "$fuzz/fuzz/fuzz_${target}_reader" -max_total_time="$seconds" -timeout=10 \
-    -max_len=65536 -dict="$root/fuzz/test_files.dict" -print_final_stats=1 "$work/$target")
+    -artifact_prefix="$fuzz/" -max_len=65536 -dict="$root/fuzz/test_files.dict" -print_final_stats=1 "$work/$target")
 done
