@@ -1,5 +1,6 @@
 // The program's own record file ("kxc"): little-endian, magic "QRVA", every field of the
 // record and all ten waveform slots.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -31,7 +32,10 @@ bool ReadStoredString(ByteReader& in, std::string& field, Status& status) {
     if (!in.ReadBytes(buf, static_cast<size_t>(n))) {
         return false;
     }
-    field.assign(buf, strnlen(buf, static_cast<size_t>(n)));
+    // The last of the largest length's bytes is the terminator's place: a text is at most
+    // 1023 bytes, or the record could be neither saved nor read back.
+    const size_t room = std::min(static_cast<size_t>(n), static_cast<size_t>(kMaxStringBytes));
+    field.assign(buf, strnlen(buf, room));
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -126,6 +127,28 @@ TEST(AnalysisFile, LongestStoredStringIsAccepted) {
     const Status st = rec.WriteAnalysisFile("long.kxc");
     EXPECT_FALSE(st);
     EXPECT_EQ(back.AnalysisFileBytes(), test::ReadFile("long.kxc"));
+}
+
+// A stored string of 1024 bytes with no zero among them is read as its first 1023 bytes: the
+// last byte is the terminator's place, and a record holding 1024 bytes of text could be
+// neither saved nor read back.
+TEST(AnalysisFile, UnterminatedFullLengthStringKeepsItsFirst1023Bytes) {
+    PileRecord rec = test::MakeFullRecord(2);
+    rec.remarks = std::string(1023, 'r');
+    auto bytes = test::AnalysisFixture(rec);
+    const std::string stored = rec.remarks + '\0';
+    const auto at = std::search(bytes.begin(), bytes.end(), stored.begin(), stored.end());
+    ASSERT_NE(at, bytes.end());
+    *(at + 1023) = 'z';
+
+    PileRecord r;
+    ASSERT_TRUE(r.ReadTestBytes(nullptr, bytes, false));
+    EXPECT_EQ(r.remarks, rec.remarks);
+    std::vector<uint8_t> image;
+    ASSERT_TRUE(r.CheckedAnalysisFileBytes(image));
+    PileRecord again;
+    ASSERT_TRUE(again.ReadTestBytes(nullptr, image, false));
+    EXPECT_EQ(again.AnalysisFileBytes(), image);
 }
 
 // A write that fails half-way (here: the file-size limit) leaves the old file as it was
