@@ -243,7 +243,7 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
             // the toe itself. A spring's shape times the toe from its first half; without a
             // fit, the first half's own fit is still to be made.
             if (LostToSoil(scan, best->timeUs) < kLightSoil) {
-                fit = FitToeEcho(scan, *best);
+                fit = ToeEchoFitter(scan, *best).Fit();
                 fitted = fit.has_value();
             }
             if (!fit || fit->spring) {
@@ -267,10 +267,11 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
     // shapes tried on an upright echo too where the spring's half shows after it).
     const bool answer = SoilsAnswer(scan, *best);
     const bool firstHalf = !answer && SpringsFirstHalf(scan, *best);
+    std::optional<ToeEchoFitter> fitter;
     if (answer) {
         fit.reset();
     } else if (!fitted) {
-        fit = FitToeEcho(scan, *best, firstHalf);
+        fit = fitter.emplace(scan, *best, firstHalf).Fit();
     }
     if (answer) {
         toe.timeUs = best->timeUs - kAnswerLagRises * scan.width * scan.intervalUs;
@@ -295,9 +296,8 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
     // reading runs high (a third of the echo taken reads as nearly half), and an echo that
     // stands out sure is clean enough for the concrete's damping to show in it. On concrete of
     // low Q its peak trails the travel time by more than the percent a toe is read to.
-    if (!answer && !fit && best->amplitude > 0 && lost >= kLightSoil &&
-        toe.confidence >= kSureToe) {
-        const auto damped = FitToeEcho(scan, *best, false, true);
+    if (fitter && !fit && best->amplitude > 0 && lost >= kLightSoil && toe.confidence >= kSureToe) {
+        const auto damped = fitter->FitWithDamping();
         if (damped && !damped->spring && damped->timeUs <= *toe.timeUs &&
             damped->timeUs >= (1.0 - kMostDampingLag) * *toe.timeUs) {
             toe.timeUs = damped->timeUs;

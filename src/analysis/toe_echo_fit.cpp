@@ -77,11 +77,6 @@ std::vector<double> RunningSum(const std::vector<double>& shape, double tau, siz
     return out;
 }
 
-struct Fit {
-    int lag = -1;
-    double explained = 0;  // energy of the band-passed trace the shape explains
-};
-
 // The sums of a lag: the trace with p and r, and p and r with themselves and each other, over
 // the samples the trace has.
 struct Sums {
@@ -127,95 +122,118 @@ double SpringExplained(const Sums& s, bool answered) {
 
 }  // namespace
 
-std::optional<ToeEchoFit> FitToeEcho(const EchoScan& scan, const Arrival& toe,
-                                     bool springsFirstHalf, bool dampedAnywhere) {
-    if (!scan.ok || scan.likeness.empty() || scan.band.empty()) {
-        return std::nullopt;
+ToeEchoFitter::ToeEchoFitter(const EchoScan& scan, const Arrival& toe, bool springsFirstHalf)
+    : scan_(scan), toe_(toe) {
+    usable_ = scan.ok && !scan.likeness.empty() && !scan.band.empty();
+    if (!usable_) {
+        return;
     }
-    const int w = scan.width;
-    const int from = toe.index - static_cast<int>(kEarliestRises * w);
-    const int to = toe.index + w / 2;
-    const int travel = std::max(1, toe.index - scan.peak);
-    const bool tryDamping = dampedAnywhere || LostToSoil(scan, toe.timeUs) < kLightSoil;
+    tryDamping_ = LostToSoil(scan, toe.timeUs) < kLightSoil;
     // A spring sends the blow back inverted in the end: only an inverted echo can be one, or
     // an upright one whose inverted half is known to follow.
     // Where the soil takes nearly all of the echo, a toe in rock's inverted echo is answered
     // by the soil's springs upright, a rise later and often stronger (the same memory, of the
     // other sign): an upright echo there may be that answer, the toe's own echo before it.
-    const bool answered = toe.amplitude > 0 && LostToSoil(scan, toe.timeUs) >= kMostlyLost;
-    const bool spring = toe.amplitude < 0 || answered || springsFirstHalf;
+    answered_ = toe.amplitude > 0 && LostToSoil(scan, toe.timeUs) >= kMostlyLost;
+    spring_ = toe.amplitude < 0 || answered_ || springsFirstHalf;
+}
 
-    // The best undamped blow, the best blow damped or not, the best spring's shape, over the
-    // quality factors fitted so far (0: no damping).
-    Fit plain, damped, sprung;
-    const auto fitShapes = [&](std::span<const double> qualities) {
-        for (double q : qualities) {
-            const double tStar = q > 0 ? travel / q : 0.0;
-            const int tail = static_cast<int>(std::ceil(3.0 * tStar)) +
-                             (spring ? static_cast<int>(std::ceil(5.0 * kSpringRises[4] * w)) : 0);
-            const std::vector<double> p = Damped(scan.likeness, tStar, scan.intervalUs, tail);
-            std::vector<std::vector<double>> springs;
-            if (spring) {
-                for (double rises : kSpringRises) {
-                    springs.push_back(RunningSum(p, rises * w, p.size()));
+void ToeEchoFitter::FitShapes(std::span<const double> qualities) {
+    const int w = scan_.width;
+    const int from = toe_.index - static_cast<int>(kEarliestRises * w);
+    const int to = toe_.index + w / 2;
+    const int travel = std::max(1, toe_.index - scan_.peak);
+    for (double q : qualities) {
+        const double tStar = q > 0 ? travel / q : 0.0;
+        const int tail = static_cast<int>(std::ceil(3.0 * tStar)) +
+                         (spring_ ? static_cast<int>(std::ceil(5.0 * kSpringRises[4] * w)) : 0);
+        const std::vector<double> p = Damped(scan_.likeness, tStar, scan_.intervalUs, tail);
+        std::vector<std::vector<double>> springs;
+        if (spring_) {
+            for (double rises : kSpringRises) {
+                springs.push_back(RunningSum(p, rises * w, p.size()));
+            }
+        }
+        for (int lag = from; lag <= to; ++lag) {
+            const int start = lag - scan_.likenessPeak;
+            const Sums s = SumsAt(scan_.band, p, nullptr, start);
+            if (s.pp > 0) {
+                const double e = s.xp * s.xp / s.pp;
+                if (q == 0 && e > plain_.explained) {
+                    plain_ = {lag, e};
+                }
+                if (e > damped_.explained) {
+                    damped_ = {lag, e};
                 }
             }
-            for (int lag = from; lag <= to; ++lag) {
-                const int start = lag - scan.likenessPeak;
-                const Sums s = SumsAt(scan.band, p, nullptr, start);
-                if (s.pp > 0) {
-                    const double e = s.xp * s.xp / s.pp;
-                    if (q == 0 && e > plain.explained) {
-                        plain = {lag, e};
-                    }
-                    if (e > damped.explained) {
-                        damped = {lag, e};
-                    }
-                }
-                for (const std::vector<double>& r : springs) {
-                    const double e = SpringExplained(SumsAt(scan.band, p, &r, start), answered);
-                    if (e > sprung.explained) {
-                        sprung = {lag, e};
-                    }
+            for (const std::vector<double>& r : springs) {
+                const double e = SpringExplained(SumsAt(scan_.band, p, &r, start), answered_);
+                if (e > sprung_.explained) {
+                    sprung_ = {lag, e};
                 }
             }
         }
-    };
-    const auto time = [&](const Fit& f) { return (f.lag - scan.peak) * scan.intervalUs; };
-    // What the shapes fitted so far make of the echo.
-    const auto verdict = [&]() -> std::optional<ToeEchoFit> {
-        const bool dampedBetter = damped.explained > (1.0 + kDampedBetterBy) * plain.explained;
-        if (sprung.lag >= 0 && sprung.explained > damped.explained &&
-            sprung.explained > (1.0 + kSpringBetterBy) * plain.explained) {
-            // A spring's shape has two more unknowns than a damped blow, and starting early it
-            // can pass for the damping of a toe in rock's echo: where a damped blow explains
-            // the echo nearly as well, the damped blow's time is taken, less sure.
-            if (dampedBetter && sprung.explained <= (1.0 + kSpringBetterBy) * damped.explained) {
-                return ToeEchoFit{time(damped), false, true};
-            }
-            return ToeEchoFit{time(sprung), true};
-        }
-        if (damped.lag < 0 || sprung.explained > damped.explained || !dampedBetter) {
-            return std::nullopt;
-        }
-        return ToeEchoFit{time(damped), false};
-    };
-    constexpr double kUndamped[] = {0.0};
-    fitShapes(kUndamped);
-    if (tryDamping) {
-        fitShapes(kQualities);
     }
-    const std::optional<ToeEchoFit> fit = verdict();
+}
+
+void ToeEchoFitter::FitUndamped() {
+    if (!undampedFitted_) {
+        constexpr double kUndamped[] = {0.0};
+        FitShapes(kUndamped);
+        undampedFitted_ = true;
+    }
+}
+
+void ToeEchoFitter::FitDamped() {
+    FitUndamped();
+    if (!dampedFitted_) {
+        FitShapes(kQualities);
+        dampedFitted_ = true;
+    }
+}
+
+double ToeEchoFitter::TimeUs(const Best& b) const {
+    return (b.lag - scan_.peak) * scan_.intervalUs;
+}
+
+std::optional<ToeEchoFit> ToeEchoFitter::Verdict() const {
+    const bool dampedBetter = damped_.explained > (1.0 + kDampedBetterBy) * plain_.explained;
+    if (sprung_.lag >= 0 && sprung_.explained > damped_.explained &&
+        sprung_.explained > (1.0 + kSpringBetterBy) * plain_.explained) {
+        // A spring's shape has two more unknowns than a damped blow, and starting early it can
+        // pass for the damping of a toe in rock's echo: where a damped blow explains the echo
+        // nearly as well, the damped blow's time is taken, less sure.
+        if (dampedBetter && sprung_.explained <= (1.0 + kSpringBetterBy) * damped_.explained) {
+            return ToeEchoFit{TimeUs(damped_), false, true};
+        }
+        return ToeEchoFit{TimeUs(sprung_), true};
+    }
+    if (damped_.lag < 0 || sprung_.explained > damped_.explained || !dampedBetter) {
+        return std::nullopt;
+    }
+    return ToeEchoFit{TimeUs(damped_), false};
+}
+
+std::optional<ToeEchoFit> ToeEchoFitter::Fit() {
+    if (!usable_) {
+        return std::nullopt;
+    }
+    if (tryDamping_) {
+        FitDamped();
+    } else {
+        FitUndamped();
+    }
+    const std::optional<ToeEchoFit> fit = Verdict();
     // On stronger soil the same holds: a toe in rock's echo, broadened by the concrete and the
     // soil, is explained by a spring's two halves starting 1-3 % early. The damped blows are
     // tried there before a spring's shape is taken; one that fits nearly as well times the echo
     // where damping could have delayed its peak from there, and from the spring's start
     // (further on, the spring's memory is what the echo shows).
-    if (fit && fit->spring && !tryDamping) {
+    if (fit && fit->spring && !tryDamping_) {
         const double springUs = fit->timeUs;
-        const double peakUs = (toe.index - scan.peak) * scan.intervalUs;
-        fitShapes(kQualities);
-        const std::optional<ToeEchoFit> damping = verdict();
+        const double peakUs = (toe_.index - scan_.peak) * scan_.intervalUs;
+        FitDamped();
+        const std::optional<ToeEchoFit> damping = Verdict();
         if (damping && !damping->spring && damping->timeUs <= peakUs &&
             damping->timeUs >= (1.0 - kMostDampingLag) * peakUs &&
             damping->timeUs <= (1.0 + kMostDampingLag) * springUs) {
@@ -223,6 +241,14 @@ std::optional<ToeEchoFit> FitToeEcho(const EchoScan& scan, const Arrival& toe,
         }
     }
     return fit;
+}
+
+std::optional<ToeEchoFit> ToeEchoFitter::FitWithDamping() {
+    if (!usable_) {
+        return std::nullopt;
+    }
+    FitDamped();
+    return Verdict();
 }
 
 }  // namespace kx

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "analysis/echo_scan.h"
 
@@ -32,17 +33,52 @@ struct ToeEchoFit {
                               // is less sure
 };
 
-// The toe echo `toe` of the scan as the whole-shape fit finds it; nothing when no damped or
-// spring shape explains the echo clearly better than the blow alone (its time from the scan
-// then stands). A spring's shape is taken only where it explains the echo clearly better than
-// every damped blow too; on stronger soil, where the damped shapes are not tried otherwise,
-// they are tried before a spring's shape is taken, and a damped blow that explains the echo
-// nearly as well times it where it puts the travel time before the echo's peak by at most
-// kMostDampingLag, and after the spring's start by no more.
-// `springsFirstHalf`: the echo is upright and known to be a spring toe's first half (the
-// spring's inverted half shows after it): a spring's shapes are tried on it too.
-// `dampedAnywhere`: the damped shapes are tried whatever the soil is read to take.
-std::optional<ToeEchoFit> FitToeEcho(const EchoScan& scan, const Arrival& toe,
-                                     bool springsFirstHalf = false, bool dampedAnywhere = false);
+// The whole-shape fits of one toe echo. Fitting is the costly step, so the shapes fitted are
+// kept: the damped shapes asked for after a first verdict (FitWithDamping) are fitted on top of
+// those already fitted, never fitted twice.
+class ToeEchoFitter {
+public:
+    // `springsFirstHalf`: the echo is upright and known to be a spring toe's first half (the
+    // spring's inverted half shows after it): a spring's shapes are tried on it too.
+    ToeEchoFitter(const EchoScan& scan, const Arrival& toe, bool springsFirstHalf = false);
+
+    // The toe echo as the whole-shape fit finds it; nothing when no damped or spring shape
+    // explains the echo clearly better than the blow alone (its time from the scan then
+    // stands). A spring's shape is taken only where it explains the echo clearly better than
+    // every damped blow too; on stronger soil, where the damped shapes are not tried otherwise,
+    // they are tried before a spring's shape is taken, and a damped blow that explains the echo
+    // nearly as well times it where it puts the travel time before the echo's peak by at most
+    // kMostDampingLag, and after the spring's start by no more.
+    std::optional<ToeEchoFit> Fit();
+    // The same verdict with the damped shapes tried whatever the soil is read to take.
+    std::optional<ToeEchoFit> FitWithDamping();
+
+private:
+    // The best lag of a kind of shape and what it explains of the band-passed trace.
+    struct Best {
+        int lag = -1;
+        double explained = 0;
+    };
+
+    // Fits the blow damped by each of `qualities` (0: no damping), and a spring's shapes on
+    // each where the echo can be a spring's.
+    void FitShapes(std::span<const double> qualities);
+    void FitUndamped();
+    void FitDamped();
+    // What the shapes fitted so far make of the echo.
+    std::optional<ToeEchoFit> Verdict() const;
+    double TimeUs(const Best& b) const;
+
+    const EchoScan& scan_;
+    const Arrival& toe_;
+    bool usable_ = false;
+    bool tryDamping_ = false;  // the soil is light: the damped shapes belong to the first fit
+    bool answered_ = false;    // an upright echo the soil may have answered a toe in rock with
+    bool spring_ = false;      // the echo can be a spring's: its shapes are tried
+    bool undampedFitted_ = false;
+    bool dampedFitted_ = false;
+    // The best undamped blow, the best blow damped or not, the best spring's shape.
+    Best plain_, damped_, sprung_;
+};
 
 }  // namespace kx
