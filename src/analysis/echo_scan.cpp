@@ -36,6 +36,8 @@ constexpr double kFarLobeShare = 0.1;
 constexpr int kMostArrivals = 40;
 // An arrival this soon after the blow's peak (in rises) came back while the blow lasted.
 constexpr double kInsideBlowRises = 1.5;
+// A wave's front is read against the lowest of the trace this many rises before its peak.
+constexpr int kFrontLookBackRises = 2;
 
 // Gaussian smoothing of deviation `sigma` samples, zero outside the record.
 std::vector<double> Smooth(const std::vector<double>& x, double sigma) {
@@ -76,7 +78,7 @@ double LeadingEdge(const std::vector<double>& x, int at, int sign, int w) {
         }
     }
     double trough = sign * x[top];
-    for (int k = std::max(0, top - 2 * w); k < top; ++k) {
+    for (int k = std::max(0, top - kFrontLookBackRises * w); k < top; ++k) {
         trough = std::min(trough, sign * x[k]);
     }
     const double half = 0.5 * (sign * x[top] + trough);
@@ -308,9 +310,22 @@ EchoScan ScanEchoes(const PileRecord& rec) {
     }
     // Times from front to front: the blow's front in the band-passed trace, and each wave's.
     const double blowFront = LeadingEdge(b, peak, 1, w);
+    // Just after the blow a wave's front is read with the blow taken out: the look back for the
+    // trough before it reaches into the blow's falling half, whose height would stand for that
+    // trough and put the front a rise early (a shallow bulge's echo on the blow's tail).
+    std::vector<double> withoutBlow = b;
+    for (int i = 0; i < n; ++i) {
+        const int k = i - peak + pad;
+        if (k >= 0 && k < static_cast<int>(tb.size())) {
+            withoutBlow[i] -= tb[k];
+        }
+    }
     for (Arrival& a : scan.arrivals) {
         const int i = a.index;
-        const double front = LeadingEdge(b, i, a.amplitude > 0 ? 1 : -1, w);
+        const bool onBlowsTail =
+            i - peak >= kInsideBlowRises * w && i - peak < kFrontLookBackRises * w + w;
+        const double front =
+            LeadingEdge(onBlowsTail ? withoutBlow : b, i, a.amplitude > 0 ? 1 : -1, w);
         a.timeUs =
             std::clamp(front - blowFront, i - peak - 1.0 * w, i - peak + 0.5 * w) * scan.intervalUs;
         a.sigmas = std::fabs(a.amplitude) / scan.noise;

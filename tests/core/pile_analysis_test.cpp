@@ -416,6 +416,35 @@ TEST(AnalyzePile, AWeakNeckingInSoilComesBackToTheShaft) {
     }
 }
 
+// A shallow bulge whose echo comes back just after the blow, on the blow's falling tail: its
+// front is read against the trace with the blow taken out. Read against the trace as it is,
+// the blow's own height stood for the trough before the echo and put its front a rise early
+// (a bulge at 1.8 m reported at 1.0 m).
+TEST(AnalyzePile, AShallowBulgeJustAfterTheBlowIsAtItsDepth) {
+    struct Case {
+        double length, speed, depth, defectLength, ratio, pulseMs;
+    } cases[] = {{12.2, 3720, 1.76, 1.27, 1.55, 0.94},
+                 {9.5, 4200, 2.1, 0.75, 1.55, 0.85},
+                 {15, 3500, 2.2, 1.0, 1.8, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " m, a bulge of " << c.ratio << " at "
+                                        << c.depth << " m, a blow of " << c.pulseMs << " ms");
+        SynthOptions o = Pile(c.length, c.speed, ToeCondition::kFree, 0.003);
+        o.intervalUs = 20;
+        o.seed = 5;
+        o.field.enabled = true;
+        o.field.soilLoss = 0.15;
+        o.field.pulseMs = c.pulseMs;
+        o.pile.defects = {{c.depth, c.defectLength, c.ratio}};
+        const PileAnalysis a = AnalyzePile(FieldRecord(o));
+        const auto bulge =
+            std::find_if(a.defects.begin(), a.defects.end(),
+                         [](const PileDefect& d) { return d.kind == DefectKind::kBulge; });
+        ASSERT_NE(bulge, a.defects.end());
+        EXPECT_NEAR(bulge->depthM, c.depth, 0.3);
+    }
+}
+
 // The start of a weak gradual necking, answered by the soil, is a change of its own and no
 // other wave's way back: it was taken for the way back of a shallow wave before it, and the
 // necking's own way back was then reported as a bulge a metre below it. A field-like pile
