@@ -192,8 +192,8 @@ void ToeEchoFitter::FitDamped() {
     }
 }
 
-double ToeEchoFitter::TimeUs(const Best& b) const {
-    return (b.lag - scan_.peak) * scan_.intervalUs;
+double ToeEchoFitter::TimeUs(int lag) const {
+    return (lag - scan_.peak) * scan_.intervalUs;
 }
 
 std::optional<ToeEchoFit> ToeEchoFitter::Verdict() const {
@@ -204,14 +204,14 @@ std::optional<ToeEchoFit> ToeEchoFitter::Verdict() const {
         // pass for the damping of a toe in rock's echo: where a damped blow explains the echo
         // nearly as well, the damped blow's time is taken, less sure.
         if (dampedBetter && sprung_.explained <= (1.0 + kSpringBetterBy) * damped_.explained) {
-            return ToeEchoFit{TimeUs(damped_), false, true};
+            return ToeEchoFit{TimeUs(damped_.lag), false, true};
         }
-        return ToeEchoFit{TimeUs(sprung_), true};
+        return ToeEchoFit{TimeUs(sprung_.lag), true};
     }
     if (damped_.lag < 0 || sprung_.explained > damped_.explained || !dampedBetter) {
         return std::nullopt;
     }
-    return ToeEchoFit{TimeUs(damped_), false};
+    return ToeEchoFit{TimeUs(damped_.lag), false};
 }
 
 std::optional<ToeEchoFit> ToeEchoFitter::Fit() {
@@ -231,7 +231,7 @@ std::optional<ToeEchoFit> ToeEchoFitter::Fit() {
     // (further on, the spring's memory is what the echo shows).
     if (fit && fit->spring && !tryDamping_) {
         const double springUs = fit->timeUs;
-        const double peakUs = (toe_.index - scan_.peak) * scan_.intervalUs;
+        const double peakUs = TimeUs(toe_.index);
         FitDamped();
         const std::optional<ToeEchoFit> damping = Verdict();
         if (damping && !damping->spring && damping->timeUs <= peakUs &&

@@ -67,7 +67,8 @@ private:
     void FitDamped();
     // What the shapes fitted so far make of the echo.
     std::optional<ToeEchoFit> Verdict() const;
-    double TimeUs(const Best& b) const;
+    // Two-way travel time from the blow's peak of a lag in the trace.
+    double TimeUs(int lag) const;
 
     const EchoScan& scan_;
     const Arrival& toe_;
