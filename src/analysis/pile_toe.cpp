@@ -150,6 +150,136 @@ bool SpringsFirstHalf(const EchoScan& scan, const Arrival& toe) {
     });
 }
 
+// The waves that may be the toe's echo: back where the toe can be (after the blow), strong
+// enough and standing out of the noise; and how they rank.
+class ToeCandidates {
+public:
+    ToeCandidates(const EchoScan& scan, const ToeWindow& window) : scan_(scan), window_(window) {
+        for (const Arrival& a : scan.arrivals) {
+            if (!a.insideBlow) {
+                all_.push_back(&a);
+            }
+        }
+    }
+
+    bool Contains(const Arrival& a) const {
+        return !a.insideBlow && a.timeUs >= window_.earliest && a.timeUs <= window_.latest &&
+               std::fabs(a.amplitude) >= kWeakestToe && a.sigmas >= kToeSigmas;
+    }
+
+    // First whether the wave is no echo of two others, then its size as the pile sent it back
+    // (see kFadeUndoneShare).
+    std::pair<bool, double> Rank(const Arrival& a) const {
+        const double riseUs = scan_.width * scan_.intervalUs;
+        return std::pair(
+            !EchoOfTwo(scan_, a, all_, kMultipleRises * riseUs, kMultipleMargin),
+            std::fabs(a.amplitude) * std::exp(kFadeUndoneShare * scan_.fadePerUs * a.timeUs));
+    }
+
+    // The strongest wave back where the toe can be, as sent back. Not the first strong one: on
+    // a long pile in strong soil the toe's echo is weak beside a defect's, and the first strong
+    // wave in the window is the defect's echo or its echo's echo. An echo of two others is
+    // taken only where nothing else is left: a defect's echo coming back twice, or the two ends
+    // of a long one each once, can be stronger than the toe's.
+    const Arrival* Strongest() const {
+        const Arrival* best = nullptr;
+        std::pair<bool, double> bestRank;
+        for (const Arrival& a : scan_.arrivals) {
+            if (!Contains(a)) {
+                continue;
+            }
+            const std::pair<bool, double> r = Rank(a);
+            if (best == nullptr || r > bestRank) {
+                best = &a;
+                bestRank = r;
+            }
+        }
+        return best;
+    }
+
+    // The strongest wave back more than two rises after `best` and at least kNearTie of it
+    // that is no echo of two others; none when there is no such wave.
+    const Arrival* NearTieAfter(const Arrival& best) const {
+        const Arrival* later = nullptr;
+        for (const Arrival& a : scan_.arrivals) {
+            if (Contains(a) && a.index > best.index + 2 * scan_.width &&
+                std::fabs(a.amplitude) >= kNearTie * std::fabs(best.amplitude) && Rank(a).first &&
+                (later == nullptr || std::fabs(a.amplitude) > std::fabs(later->amplitude))) {
+                later = &a;
+            }
+        }
+        return later;
+    }
+
+    // The size of the strongest other wave in the window, the toe's own side lobes (within two
+    // rises) aside.
+    double StrongestBeside(const Arrival& toe) const {
+        double second = 0;
+        for (const Arrival& a : scan_.arrivals) {
+            if (&a == &toe || a.insideBlow || a.timeUs < window_.earliest ||
+                a.timeUs > window_.latest || std::fabs(a.index - toe.index) <= 2 * scan_.width) {
+                continue;
+            }
+            second = std::max(second, std::fabs(a.amplitude));
+        }
+        return second;
+    }
+
+private:
+    const EchoScan& scan_;
+    ToeWindow window_;
+    std::vector<const Arrival*> all_;  // every arrival after the blow, for EchoOfTwo
+};
+
+// A deep change's echo can match the toe's in size. Where the two are close, the change gives
+// itself away by its way back, or, its far end's echo, by its start's; the toe is then the
+// wave after them.
+const Arrival* PastADeepChange(const EchoScan& scan, const ToeCandidates& candidates,
+                               const Arrival* best) {
+    const Arrival* later = candidates.NearTieAfter(*best);
+    if (later != nullptr && (WayBack(scan, *best, *later) || WayIn(scan, *best))) {
+        return later;
+    }
+    return best;
+}
+
+// The toe's echo with the whole-echo fit of it where one was made on the way.
+struct ToeEcho {
+    const Arrival* arrival = nullptr;
+    std::optional<ToeEchoFit> fit;
+    bool fitted = false;  // `fit` holds the fit of `arrival` (the fit is the costly step)
+};
+
+// A toe on a spring (or soft soil under a stiff one) sends the blow back first as it came and
+// then, once the spring has taken the load, inverted and often stronger: the echo begins with
+// the first half. Never the other way round: what comes before a free toe's echo inverted is
+// what damping on the way leaves of it, not a half of its own.
+ToeEcho WithItsFirstHalf(const EchoScan& scan, const ToeCandidates& candidates,
+                         const Arrival* best) {
+    ToeEcho echo{best, std::nullopt, false};
+    for (const Arrival& a : scan.arrivals) {
+        if (&a != best && candidates.Contains(a) && a.index < best->index &&
+            best->index - a.index <= kToeHalvesRises * scan.width && a.amplitude > 0 &&
+            best->amplitude < 0 &&
+            std::fabs(a.amplitude) >= kToeFirstHalfShare * std::fabs(best->amplitude)) {
+            // A toe in rock, its echo damped on the way, leaves a weaker upright lobe before
+            // it too. Where the soil is light the whole-echo fit tells them apart: an inverted
+            // echo that a damped or plain blow explains better than a spring's two halves is
+            // the toe itself. A spring's shape times the toe from its first half; without a
+            // fit, the first half's own fit is still to be made.
+            if (LostToSoil(scan, best->timeUs) < kLightSoil) {
+                echo.fit = ToeEchoFitter(scan, *best).Fit();
+                echo.fitted = echo.fit.has_value();
+            }
+            if (!echo.fit || echo.fit->spring) {
+                echo.arrival = &a;
+            }
+            break;
+        }
+    }
+    return echo;
+}
+
 }  // namespace
 
 ToeWindow WindowForToe(double pileLengthM, double waveSpeedMps, double recordUs) {
@@ -173,114 +303,36 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
         return toe;
     }
     const double recordUs = (scan.sampleCount - 1 - scan.peak) * scan.intervalUs;
-    const ToeWindow window = WindowForToe(pileLengthM, waveSpeedMps, recordUs);
-    const auto candidate = [&](const Arrival& a) {
-        return !a.insideBlow && a.timeUs >= window.earliest && a.timeUs <= window.latest &&
-               std::fabs(a.amplitude) >= kWeakestToe && a.sigmas >= kToeSigmas;
-    };
-    // The toe is the strongest wave back where the toe can be, as sent back (see
-    // kFadeUndoneShare). Not the first strong one: on a long pile in strong soil the toe's echo
-    // is weak beside a defect's, and the first strong wave in the window is the defect's echo
-    // or its echo's echo.
-    // An echo of two others is taken only where nothing else is left: a defect's echo coming
-    // back twice, or the two ends of a long one each once, can be stronger than the toe's.
-    std::vector<const Arrival*> all;
-    for (const Arrival& a : scan.arrivals) {
-        if (!a.insideBlow) {
-            all.push_back(&a);
-        }
-    }
-    const double riseUs = scan.width * scan.intervalUs;
-    const auto rank = [&](const Arrival& a) {
-        return std::pair(
-            !EchoOfTwo(scan, a, all, kMultipleRises * riseUs, kMultipleMargin),
-            std::fabs(a.amplitude) * std::exp(kFadeUndoneShare * scan.fadePerUs * a.timeUs));
-    };
-    const Arrival* best = nullptr;
-    std::pair<bool, double> bestRank;
-    for (const Arrival& a : scan.arrivals) {
-        if (!candidate(a)) {
-            continue;
-        }
-        const std::pair<bool, double> r = rank(a);
-        if (best == nullptr || r > bestRank) {
-            best = &a;
-            bestRank = r;
-        }
-    }
-    if (best == nullptr) {
+    const ToeCandidates candidates(scan, WindowForToe(pileLengthM, waveSpeedMps, recordUs));
+    const Arrival* strongest = candidates.Strongest();
+    if (strongest == nullptr) {
         return toe;
     }
-    // A deep change's echo can match the toe's in size. Where the two are close, the change
-    // gives itself away by its way back, or, its far end's echo, by its start's; the toe is
-    // then the wave after them.
-    const Arrival* later = nullptr;
-    for (const Arrival& a : scan.arrivals) {
-        if (candidate(a) && a.index > best->index + 2 * scan.width &&
-            std::fabs(a.amplitude) >= kNearTie * std::fabs(best->amplitude) && rank(a).first &&
-            (later == nullptr || std::fabs(a.amplitude) > std::fabs(later->amplitude))) {
-            later = &a;
-        }
-    }
-    if (later != nullptr && (WayBack(scan, *best, *later) || WayIn(scan, *best))) {
-        best = later;
-    }
-    // A toe on a spring (or soft soil under a stiff one) sends the blow back first as it came
-    // and then, once the spring has taken the load, inverted and often stronger: the echo
-    // begins with the first half. Never the other way round: what comes before a free toe's
-    // echo inverted is what damping on the way leaves of it, not a half of its own.
-    // The whole-echo fit of `best`, once made (`fitted`): the fit is the costly step.
-    std::optional<ToeEchoFit> fit;
-    bool fitted = false;
-    for (const Arrival& a : scan.arrivals) {
-        if (&a != best && candidate(a) && a.index < best->index &&
-            best->index - a.index <= kToeHalvesRises * scan.width && a.amplitude > 0 &&
-            best->amplitude < 0 &&
-            std::fabs(a.amplitude) >= kToeFirstHalfShare * std::fabs(best->amplitude)) {
-            // A toe in rock, its echo damped on the way, leaves a weaker upright lobe before
-            // it too. Where the soil is light the whole-echo fit tells them apart: an inverted
-            // echo that a damped or plain blow explains better than a spring's two halves is
-            // the toe itself. A spring's shape times the toe from its first half; without a
-            // fit, the first half's own fit is still to be made.
-            if (LostToSoil(scan, best->timeUs) < kLightSoil) {
-                fit = ToeEchoFitter(scan, *best).Fit();
-                fitted = fit.has_value();
-            }
-            if (!fit || fit->spring) {
-                best = &a;
-            }
-            break;
-        }
-    }
-    // The strongest other arrival in the window, its own side lobes (within two rises) aside.
-    double second = 0;
-    for (const Arrival& a : scan.arrivals) {
-        if (&a == best || a.insideBlow || a.timeUs < window.earliest || a.timeUs > window.latest ||
-            std::fabs(a.index - best->index) <= 2 * scan.width) {
-            continue;
-        }
-        second = std::max(second, std::fabs(a.amplitude));
-    }
-    toe.timeUs = best->timeUs;
+    ToeEcho echo = WithItsFirstHalf(scan, candidates, PastADeepChange(scan, candidates, strongest));
+    const Arrival& best = *echo.arrival;
+    const double second = candidates.StrongestBeside(best);
+    toe.timeUs = best.timeUs;
     // The soil's answer to the toe's echo: the echo began a rise earlier. Otherwise its time
     // from the whole echo, where a damped or spring-borne shape fits it better (a spring's
     // shapes tried on an upright echo too where the spring's half shows after it).
-    const bool answer = SoilsAnswer(scan, *best);
-    const bool firstHalf = !answer && SpringsFirstHalf(scan, *best);
+    const bool answer = SoilsAnswer(scan, best);
+    const bool firstHalf = !answer && SpringsFirstHalf(scan, best);
+    std::optional<ToeEchoFit>& fit = echo.fit;
     std::optional<ToeEchoFitter> fitter;
     if (answer) {
         fit.reset();
-    } else if (!fitted) {
-        fit = fitter.emplace(scan, *best, firstHalf).Fit();
+        toe.timeUs = best.timeUs - kAnswerLagRises * scan.width * scan.intervalUs;
+    } else {
+        if (!echo.fitted) {
+            fit = fitter.emplace(scan, best, firstHalf).Fit();
+        }
+        if (fit) {
+            toe.timeUs = fit->timeUs;
+        }
     }
-    if (answer) {
-        toe.timeUs = best->timeUs - kAnswerLagRises * scan.width * scan.intervalUs;
-    } else if (fit) {
-        toe.timeUs = fit->timeUs;
-    }
-    const double support = std::min(1.0, best->sigmas / kSureSigmas);
+    const double support = std::min(1.0, best.sigmas / kSureSigmas);
     // The chosen echo need not be the strongest (an earlier one may be taken): never below 0.
-    toe.confidence = support * std::max(0.0, 1.0 - second / std::fabs(best->amplitude));
+    toe.confidence = support * std::max(0.0, 1.0 - second / std::fabs(best.amplitude));
     // Its time is less sure where the soil's answer stood for the echo (its time is the
     // answer's less a rise), where the toe's spring has changed the echo's shape or may have
     // (the time then depends on which shape the fit took), where the blow lasts long against the
@@ -296,7 +348,7 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
     // reading runs high (a third of the echo taken reads as nearly half), and an echo that
     // stands out sure is clean enough for the concrete's damping to show in it. On concrete of
     // low Q its peak trails the travel time by more than the percent a toe is read to.
-    if (fitter && !fit && best->amplitude > 0 && lost >= kLightSoil && toe.confidence >= kSureToe) {
+    if (fitter && !fit && best.amplitude > 0 && lost >= kLightSoil && toe.confidence >= kSureToe) {
         const auto damped = fitter->FitWithDamping();
         if (damped && !damped->spring && damped->timeUs <= *toe.timeUs &&
             damped->timeUs >= (1.0 - kMostDampingLag) * *toe.timeUs) {
