@@ -13,7 +13,9 @@ namespace {
 // An echo up to this many times the size an echo of two echoes would have, back within a rise
 // of the sum of their times, is taken for one.
 constexpr double kMultipleMargin = 2.0;
-// The echo where the shaft comes back is at most this many times the defect's own.
+// The echo where the shaft comes back is at least this share of the defect's own and at most
+// this many times it.
+constexpr double kSmallestWayBack = 0.35;
 constexpr double kLargestWayBack = 1.5;
 // The soil's answer to an echo comes back this many rises after it; the echo stands this many
 // noise deviations out and is at least this share of its answer.
@@ -80,33 +82,10 @@ double Explained(const EchoScan& scan, const Arrival& a, double rises) {
     return xx > 0 && yy > 0 ? xy * xy / (xx * yy) : 0.0;
 }
 
-}  // namespace
-
-double MetresPerMicrosecond(const PileRecord& rec, const PileToe& toe) {
-    if (toe.timeUs && *toe.timeUs > 0 && rec.pileLength > 0 && std::isfinite(rec.pileLength)) {
-        return rec.pileLength / *toe.timeUs;
-    }
-    return rec.waveSpeed > 0 && std::isfinite(rec.waveSpeed) ? rec.waveSpeed * 0.5e-6 : 0.0;
-}
-
-double ShaftEndUs(const PileRecord& rec, const PileToe& toe) {
-    const double recordUs = rec.SampleCount() * static_cast<double>(rec.sampleIntervalUs);
-    if (toe.timeUs) {
-        return *toe.timeUs;
-    }
-    const double earliest = WindowForToe(rec.pileLength, rec.waveSpeed, recordUs).earliest;
-    return earliest > 0 ? earliest : recordUs;
-}
-
-std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double metresPerUs,
-                                    const DefectOptions& options) {
-    std::vector<PileDefect> defects;
-    if (!scan.ok) {
-        return defects;
-    }
-    // The toe's own echo, its rise before the peak and the lobe the blow's band leaves before
-    // it included, is no part of the shaft.
-    const double end = endUs - kToeEchoRises * scan.width * scan.intervalUs;
+// The echoes that may be changes of section: back after the blow's own peak and before the
+// toe's echo (`end`), standing out enough, and no echo of two others.
+std::vector<const Arrival*> EchoesOfChanges(const EchoScan& scan, double end,
+                                            const DefectOptions& options) {
     const double riseUs = scan.width * scan.intervalUs;
     std::vector<const Arrival*> echoes;
     for (const Arrival& a : scan.arrivals) {
@@ -135,19 +114,36 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
             changes.push_back(a);
         }
     }
-    echoes = std::move(changes);
-    // The soil along the shaft answers every echo as it answers the toe's: it pulls at the
-    // returning wave, and the head sees it come back, of the other sign, about a rise later.
-    // Where the answer stands out more than the echo it answers (a long weak necking's start,
-    // band-passed, comes back weaker than the soil's answer to it), the answer would pass for
-    // a change of the other kind a metre or so deeper. The change is where the answered echo
-    // came back, and its answer stands for its way back, which falls about there on a short
-    // defect and is lost in the answer on a long one. A necking's start counts so even where it
-    // would not alone; a bulge's must count alone, for a strong upright echo broadened on its
-    // way (a weak section reaching down to the toe) leaves a faint inverted lobe a rise or so
-    // before it once its likeness is taken out of the match.
-    std::vector<std::pair<const Arrival*, const Arrival*>> answers;  // (echo, its answer)
+    return changes;
+}
+
+// The soil along the shaft answers every echo as it answers the toe's: it pulls at the
+// returning wave, and the head sees it come back, of the other sign, about a rise later.
+// Where the answer stands out more than the echo it answers (a long weak necking's start,
+// band-passed, comes back weaker than the soil's answer to it), the answer would pass for a
+// change of the other kind a metre or so deeper. The change is where the answered echo came
+// back, and its answer stands for its way back, which falls about there on a short defect and
+// is lost in the answer on a long one. A necking's start counts so even where it would not
+// alone; a bulge's must count alone, for a strong upright echo broadened on its way (a weak
+// section reaching down to the toe) leaves a faint inverted lobe a rise or so before it once
+// its likeness is taken out of the match.
+struct SoilsAnswers {
+    std::vector<std::pair<const Arrival*, const Arrival*>> pairs;  // (echo, its answer)
     std::vector<const Arrival*> starts;  // answered echoes that did not count alone
+
+    bool Answering(const Arrival* echo, const Arrival* answer) const {
+        return std::find(pairs.begin(), pairs.end(), std::make_pair(echo, answer)) != pairs.end();
+    }
+    bool Answered(const Arrival* echo) const {
+        return std::any_of(pairs.begin(), pairs.end(),
+                           [&](const auto& p) { return p.first == echo; });
+    }
+};
+
+SoilsAnswers FindSoilsAnswers(const EchoScan& scan, const std::vector<const Arrival*>& echoes,
+                              const DefectOptions& options) {
+    const double riseUs = scan.width * scan.intervalUs;
+    SoilsAnswers answers;
     for (const Arrival* e : echoes) {
         if (e->timeUs < (options.earlyRises + kAnswerFromRises) * riseUs) {
             continue;
@@ -173,17 +169,79 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
             (start->amplitude < 0 || EchoOfTwo(scan, *start, echoes, riseUs, kMultipleMargin))) {
             continue;
         }
-        answers.emplace_back(start, e);
-        if (!counted && std::find(starts.begin(), starts.end(), start) == starts.end()) {
-            starts.push_back(start);
+        answers.pairs.emplace_back(start, e);
+        if (!counted && std::find(answers.starts.begin(), answers.starts.end(), start) ==
+                            answers.starts.end()) {
+            answers.starts.push_back(start);
         }
     }
-    echoes.insert(echoes.end(), starts.begin(), starts.end());
+    return answers;
+}
+
+// Where the shaft comes back below the change that sent `echoes[i]`: the next echo of the
+// other sign within `longestUs`, neither much weaker nor much stronger, before any stronger
+// one of the same sign (its index; none where the way back is not seen).
+std::optional<size_t> WayBack(const std::vector<const Arrival*>& echoes, size_t i, double longestUs,
+                              const SoilsAnswers& answers) {
+    const Arrival& a = *echoes[i];
+    for (size_t j = i + 1; j < echoes.size() && echoes[j]->timeUs - a.timeUs <= longestUs; ++j) {
+        const Arrival& b = *echoes[j];
+        if ((b.amplitude > 0) == (a.amplitude > 0)) {
+            if (std::fabs(b.amplitude) > std::fabs(a.amplitude)) {
+                break;
+            }
+            continue;
+        }
+        // A change the soil answers is no other change's way back.
+        if (answers.Answered(&b)) {
+            continue;
+        }
+        // Much stronger, it is a change of its own (a weak wave before a necking is no bulge
+        // that the necking closes).
+        if (std::fabs(b.amplitude) > kLargestWayBack * std::fabs(a.amplitude) &&
+            !answers.Answering(&a, &b)) {
+            break;
+        }
+        if (std::fabs(b.amplitude) >= kSmallestWayBack * std::fabs(a.amplitude)) {
+            return j;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+double MetresPerMicrosecond(const PileRecord& rec, const PileToe& toe) {
+    if (toe.timeUs && *toe.timeUs > 0 && rec.pileLength > 0 && std::isfinite(rec.pileLength)) {
+        return rec.pileLength / *toe.timeUs;
+    }
+    return rec.waveSpeed > 0 && std::isfinite(rec.waveSpeed) ? rec.waveSpeed * 0.5e-6 : 0.0;
+}
+
+double ShaftEndUs(const PileRecord& rec, const PileToe& toe) {
+    const double recordUs = rec.SampleCount() * static_cast<double>(rec.sampleIntervalUs);
+    if (toe.timeUs) {
+        return *toe.timeUs;
+    }
+    const double earliest = WindowForToe(rec.pileLength, rec.waveSpeed, recordUs).earliest;
+    return earliest > 0 ? earliest : recordUs;
+}
+
+std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double metresPerUs,
+                                    const DefectOptions& options) {
+    std::vector<PileDefect> defects;
+    if (!scan.ok) {
+        return defects;
+    }
+    // The toe's own echo, its rise before the peak and the lobe the blow's band leaves before
+    // it included, is no part of the shaft.
+    const double end = endUs - kToeEchoRises * scan.width * scan.intervalUs;
+    const double riseUs = scan.width * scan.intervalUs;
+    std::vector<const Arrival*> echoes = EchoesOfChanges(scan, end, options);
+    const SoilsAnswers answers = FindSoilsAnswers(scan, echoes, options);
+    echoes.insert(echoes.end(), answers.starts.begin(), answers.starts.end());
     std::sort(echoes.begin(), echoes.end(),
               [](const Arrival* x, const Arrival* y) { return x->index < y->index; });
-    const auto answering = [&](const Arrival* echo, const Arrival* b) {
-        return std::find(answers.begin(), answers.end(), std::make_pair(echo, b)) != answers.end();
-    };
     const double longestUs = metresPerUs > 0 ? options.longestM / metresPerUs : 0.0;
     std::vector<bool> used(echoes.size(), false);
     for (size_t i = 0; i < echoes.size(); ++i) {
@@ -199,33 +257,11 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
         PileDefect d;
         d.timeUs = a.timeUs;
         d.kind = a.amplitude > 0 ? DefectKind::kNecking : DefectKind::kBulge;
-        // The way back: the next echo of the other sign, neither much weaker nor much
-        // stronger, before any stronger one of the same sign. A wave inside the blow has no
-        // size to compare.
-        for (size_t j = i + 1;
-             !a.insideBlow && j < echoes.size() && echoes[j]->timeUs - a.timeUs <= longestUs; ++j) {
-            const Arrival& b = *echoes[j];
-            if ((b.amplitude > 0) == (a.amplitude > 0)) {
-                if (std::fabs(b.amplitude) > std::fabs(a.amplitude)) {
-                    break;
-                }
-                continue;
-            }
-            // A change the soil answers is no other change's way back.
-            if (std::any_of(answers.begin(), answers.end(),
-                            [&](const auto& p) { return p.first == &b; })) {
-                continue;
-            }
-            // Much stronger, it is a change of its own (a weak wave before a necking is no
-            // bulge that the necking closes).
-            if (std::fabs(b.amplitude) > kLargestWayBack * std::fabs(a.amplitude) &&
-                !answering(&a, &b)) {
-                break;
-            }
-            if (std::fabs(b.amplitude) >= 0.35 * std::fabs(a.amplitude)) {
-                d.endUs = b.timeUs;
-                used[j] = true;
-                break;
+        // A wave inside the blow has no size to compare with a way back.
+        if (!a.insideBlow) {
+            if (const std::optional<size_t> back = WayBack(echoes, i, longestUs, answers)) {
+                d.endUs = echoes[*back]->timeUs;
+                used[*back] = true;
             }
         }
         // A rise without its way back, with another rise within the soil's reach of it, is
