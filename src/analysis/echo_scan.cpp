@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "analysis/numerics.h"
 
@@ -102,15 +103,31 @@ std::vector<double> BandPass(const std::vector<double>& x, double low, double hi
     return b;
 }
 
-}  // namespace
+// The blow's likeness as the match uses it: the blow with its pull, band-passed, laid out
+// around `pad` (the blow's peak) and trimmed to where it is not negligible.
+struct Likeness {
+    std::vector<double> tb;
+    int pad = 0;
+    int first = 0, last = 0;  // the part of tb the match uses
+    double energy = 0;        // of that part
+    double areaUs = 0;        // the blow's area, for the soil's pull
 
-EchoScan ScanEchoes(const PileRecord& rec) {
-    EchoScan scan;
-    const int n = rec.SampleCount();
-    if (n < kMinSamples || rec.sampleIntervalUs <= 0) {
-        return scan;
+    // The match of x at sample i: x against the likeness with its peak at i, 1 for the blow.
+    double MatchAt(const std::vector<double>& x, int i) const {
+        double sum = 0;
+        for (int k = first; k <= last; ++k) {
+            const int j = i + k - pad;
+            if (j >= 0 && j < static_cast<int>(x.size())) {
+                sum += x[j] * tb[k];
+            }
+        }
+        return sum / energy;
     }
-    const auto& s = rec.waves[kStackedSlot];
+};
+
+// The blow's peak, its rise and the trace scaled to it (scan.peak, scan.width,
+// scan.velocity); false where the record holds no blow far enough from its end.
+bool FindBlow(const WaveSlot& s, int n, EchoScan& scan) {
     int top = 0;
     for (int i = 1; i < n; ++i) {
         if (s[i] > s[top]) {
@@ -118,7 +135,7 @@ EchoScan ScanEchoes(const PileRecord& rec) {
         }
     }
     if (s[top] <= 0) {
-        return scan;
+        return false;
     }
     // The blow is the first wave that rises to a good share of the trace's highest: on a pile
     // with little soil the free head doubles the toe's echo, which can then stand higher than
@@ -133,10 +150,8 @@ EchoScan ScanEchoes(const PileRecord& rec) {
         }
     }
     if (peak >= n - kMinSamples / 2) {
-        return scan;
+        return false;
     }
-    scan.sampleCount = n;
-    scan.intervalUs = rec.sampleIntervalUs;
     scan.peak = peak;
     scan.velocity.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -147,21 +162,29 @@ EchoScan ScanEchoes(const PileRecord& rec) {
     while (onset > 0 && v[onset - 1] > kOnsetLevel) {
         --onset;
     }
-    const int w = std::max(2, peak - onset + 1);
-    scan.width = w;
+    scan.width = std::max(2, peak - onset + 1);
+    return true;
+}
 
+// The blow as the head gives it back, band-passed as the trace is: what every echo is matched
+// against. Nothing where it has no energy.
+std::optional<Likeness> BlowLikeness(const EchoScan& scan, double low, double high) {
+    const std::vector<double>& v = scan.velocity;
+    const int n = scan.sampleCount;
+    const int peak = scan.peak;
+    const int w = scan.width;
+    Likeness like;
     // The blow as it would be alone: its rising half mirrored (what follows the peak may already
     // hold echoes and the soil's pull).
-    const double low = std::max(0.5, kLowSmoothing * w);
-    const double high = kHighSmoothing * w;
     const int pad = static_cast<int>(std::ceil(4.0 * high)) + static_cast<int>(kPullRises * 3) * w;
+    like.pad = pad;
     std::vector<double> blow(static_cast<size_t>(2 * pad + 1), 0.0);
     double area = 0;
     for (int k = 0; k < w && peak - k >= 0; ++k) {
         blow[pad - k] = blow[pad + k] = v[peak - k];
         area += (k == 0 ? 1.0 : 2.0) * v[peak - k];
     }
-    area *= scan.intervalUs;
+    like.areaUs = area * scan.intervalUs;
     // The blow as the head gives it back: the soil along the shaft pulls at the passing wave,
     // which the head sees as the pulse's running sum, inverted and slowly let go (its springs).
     // Its size comes from the trace right after the peak.
@@ -182,7 +205,8 @@ EchoScan ScanEchoes(const PileRecord& rec) {
     }
     // Every wave back at the head drags the soil's pull behind it as the blow does: the blow
     // with its pull is the likeness echoes are matched against.
-    const std::vector<double> tb = BandPass(alone, low, high);
+    like.tb = BandPass(alone, low, high);
+    const std::vector<double>& tb = like.tb;
     int first = 0, last = static_cast<int>(tb.size()) - 1;
     double tbMax = 0;
     for (double x : tb) {
@@ -199,43 +223,27 @@ EchoScan ScanEchoes(const PileRecord& rec) {
         energy += tb[k] * tb[k];
     }
     if (!(energy > 0)) {
-        return scan;
+        return std::nullopt;
     }
-    // The match of the trace, and of the blow alone (its own lobes, taken away below).
-    const std::vector<double> b = BandPass(v, low, high);
-    const auto matchAt = [&](const std::vector<double>& x, int i) {
-        double sum = 0;
-        for (int k = first; k <= last; ++k) {
-            const int j = i + k - pad;
-            if (j >= 0 && j < static_cast<int>(x.size())) {
-                sum += x[j] * tb[k];
-            }
-        }
-        return sum / energy;
-    };
-    scan.band = b;
-    scan.likeness.assign(tb.begin() + first, tb.begin() + last + 1);
-    scan.likenessPeak = pad - first;
-    scan.match.assign(static_cast<size_t>(n), 0.0);
-    for (int i = 0; i < n; ++i) {
-        const int lag = i - peak;
-        double own = 0;
-        if (lag + pad >= 0 && lag + pad < static_cast<int>(tb.size())) {
-            own = matchAt(tb, lag + pad);
-        }
-        scan.match[i] = matchAt(b, i) - own;
-    }
+    like.first = first;
+    like.last = last;
+    like.energy = energy;
+    return like;
+}
 
-    // Noise: the accelerometer's white noise (robustly, from the second differences of its
-    // samples, where the smooth echoes hardly show) carried through the band-pass and the
-    // match, which integrate a step of the trace into a bump of known energy.
+// The match's noise deviation: the accelerometer's white noise (robustly, from the second
+// differences of its samples, where the smooth echoes hardly show) carried through the
+// band-pass and the match, which integrate a step of the trace into a bump of known energy.
+double MatchNoise(const EchoScan& scan, const Likeness& like, double low, double high) {
+    const std::vector<double>& v = scan.velocity;
+    const int n = scan.sampleCount;
     std::vector<double> d2;
     for (int i = 3; i < n; ++i) {
         d2.push_back(std::fabs(v[i] - 3 * v[i - 1] + 3 * v[i - 2] - v[i - 3]));
     }
     // The third difference of the trace is the second of the acceleration: 6 x its variance.
     const double accelNoise = 1.4826 * Median(d2) / std::sqrt(6.0);
-    const int span = 2 * pad + 1;
+    const int span = 2 * like.pad + 1;
     std::vector<double> step(static_cast<size_t>(2 * span), 0.0);
     for (int i = span; i < 2 * span; ++i) {
         step[i] = 1.0;
@@ -243,14 +251,21 @@ EchoScan ScanEchoes(const PileRecord& rec) {
     const std::vector<double> stepBand = BandPass(step, low, high);
     double gain = 0;
     for (int i = 0; i < 2 * span; ++i) {
-        const double g = matchAt(stepBand, i);
+        const double g = like.MatchAt(stepBand, i);
         gain += g * g;
     }
-    scan.noise = std::max(kNoiseFloor, accelNoise * std::sqrt(gain));
+    return std::max(kNoiseFloor, accelNoise * std::sqrt(gain));
+}
 
-    // The soil's pull right after the blow: -fade x the blow's area (each depth sends back a
-    // little of the passing wave, the free head doubles it). Where the rise after the blow
-    // shows none (a light top layer, or a second hit of the hammer lying there), the next one.
+// Damping of an echo per µs of travel from the soil's pull right after the blow: -fade x the
+// blow's area (each depth sends back a little of the passing wave, the free head doubles it).
+// Where the rise after the blow shows none (a light top layer, or a second hit of the hammer
+// lying there), the next one.
+double FadePerUs(const EchoScan& scan, double blowAreaUs) {
+    const std::vector<double>& v = scan.velocity;
+    const int n = scan.sampleCount;
+    const int peak = scan.peak;
+    const int w = scan.width;
     const auto pullFrom = [&](int rises) {
         std::vector<double> tail;
         for (int i = peak + rises * w; i < std::min(n, peak + (rises + 1) * w); ++i) {
@@ -262,24 +277,23 @@ EchoScan ScanEchoes(const PileRecord& rec) {
     if (!(pull < 0)) {
         pull = pullFrom(2);
     }
-    if (pull < 0 && area > 0) {
-        scan.fadePerUs = std::min(-pull / area, 1.0 / (w * scan.intervalUs));
+    if (pull < 0 && blowAreaUs > 0) {
+        return std::min(-pull / blowAreaUs, 1.0 / (w * scan.intervalUs));
     }
+    return 0.0;
+}
 
-    // The arrivals one by one, strongest first, each taking its whole likeness (its side
-    // lobes included) out of what is left, so that lobes and overlapping echoes do not pass
-    // for waves of their own.
-    std::vector<double>& own = scan.selfMatch;
-    own.assign(static_cast<size_t>(2 * (last - first) + 1), 0.0);
-    const int reach = last - first;  // the likeness spreads this far either side
-    for (int lag = -reach; lag <= reach; ++lag) {
-        own[lag + reach] = matchAt(tb, pad + lag);
-    }
+// The arrivals one by one, strongest first, each taking its whole likeness (its side lobes
+// included) out of what is left, so that lobes and overlapping echoes do not pass for waves of
+// their own. A peak within half a rise of an arrival already taken adds to it.
+void TakeOutArrivals(EchoScan& scan) {
+    const int n = scan.sampleCount;
+    const int reach = static_cast<int>(scan.selfMatch.size()) / 2;
     std::vector<double> left = scan.match;
-    const int half = std::max(1, w / 2);
+    const int half = std::max(1, scan.width / 2);
     for (int round = 0; round < kMostArrivals; ++round) {
         int at = -1;
-        for (int i = peak + 1; i < n; ++i) {
+        for (int i = scan.peak + 1; i < n; ++i) {
             if (at < 0 || std::fabs(left[i]) > std::fabs(left[at])) {
                 at = i;
             }
@@ -290,7 +304,7 @@ EchoScan ScanEchoes(const PileRecord& rec) {
         const double amplitude = left[at];
         for (int lag = -reach; lag <= reach; ++lag) {
             if (at + lag >= 0 && at + lag < n) {
-                left[at + lag] -= amplitude * own[lag + reach];
+                left[at + lag] -= amplitude * scan.selfMatch[lag + reach];
             }
         }
         Arrival* near = nullptr;
@@ -308,16 +322,23 @@ EchoScan ScanEchoes(const PileRecord& rec) {
         a.amplitude = amplitude;
         scan.arrivals.push_back(a);
     }
-    // Times from front to front: the blow's front in the band-passed trace, and each wave's.
+}
+
+// Each arrival's time, from front to front: the blow's front in the band-passed trace, and the
+// wave's. Just after the blow a wave's front is read with the blow taken out: the look back
+// for the trough before it reaches into the blow's falling half, whose height would stand for
+// that trough and put the front a rise early (a shallow bulge's echo on the blow's tail).
+void TimeArrivals(EchoScan& scan, const Likeness& like) {
+    const int n = scan.sampleCount;
+    const int peak = scan.peak;
+    const int w = scan.width;
+    const std::vector<double>& b = scan.band;
     const double blowFront = LeadingEdge(b, peak, 1, w);
-    // Just after the blow a wave's front is read with the blow taken out: the look back for the
-    // trough before it reaches into the blow's falling half, whose height would stand for that
-    // trough and put the front a rise early (a shallow bulge's echo on the blow's tail).
     std::vector<double> withoutBlow = b;
     for (int i = 0; i < n; ++i) {
-        const int k = i - peak + pad;
-        if (k >= 0 && k < static_cast<int>(tb.size())) {
-            withoutBlow[i] -= tb[k];
+        const int k = i - peak + like.pad;
+        if (k >= 0 && k < static_cast<int>(like.tb.size())) {
+            withoutBlow[i] -= like.tb[k];
         }
     }
     for (Arrival& a : scan.arrivals) {
@@ -331,8 +352,12 @@ EchoScan ScanEchoes(const PileRecord& rec) {
         a.sigmas = std::fabs(a.amplitude) / scan.noise;
         a.insideBlow = i - peak < kInsideBlowRises * w;
     }
-    // What an echo unlike the blow leaves beside it once its likeness is taken out is no wave
-    // of its own.
+}
+
+// What an echo unlike the blow leaves beside it once its likeness is taken out is no wave of
+// its own; nor is a wave that no longer stands out of the noise. The rest in time order.
+void DropLobes(EchoScan& scan) {
+    const int w = scan.width;
     std::vector<Arrival> kept;
     for (const Arrival& a : scan.arrivals) {
         bool lobe = false;
@@ -349,6 +374,52 @@ EchoScan ScanEchoes(const PileRecord& rec) {
     std::sort(kept.begin(), kept.end(),
               [](const Arrival& x, const Arrival& y) { return x.index < y.index; });
     scan.arrivals = std::move(kept);
+}
+
+}  // namespace
+
+EchoScan ScanEchoes(const PileRecord& rec) {
+    EchoScan scan;
+    const int n = rec.SampleCount();
+    if (n < kMinSamples || rec.sampleIntervalUs <= 0) {
+        return scan;
+    }
+    if (!FindBlow(rec.waves[kStackedSlot], n, scan)) {
+        return scan;
+    }
+    scan.sampleCount = n;
+    scan.intervalUs = rec.sampleIntervalUs;
+    const int w = scan.width;
+    // Band-pass around the blow's own frequencies.
+    const double low = std::max(0.5, kLowSmoothing * w);
+    const double high = kHighSmoothing * w;
+    const std::optional<Likeness> like = BlowLikeness(scan, low, high);
+    if (!like) {
+        return scan;
+    }
+    // The match of the trace, less the blow's own (its lobes).
+    scan.band = BandPass(scan.velocity, low, high);
+    scan.likeness.assign(like->tb.begin() + like->first, like->tb.begin() + like->last + 1);
+    scan.likenessPeak = like->pad - like->first;
+    scan.match.assign(static_cast<size_t>(n), 0.0);
+    for (int i = 0; i < n; ++i) {
+        const int lag = i - scan.peak;
+        double own = 0;
+        if (lag + like->pad >= 0 && lag + like->pad < static_cast<int>(like->tb.size())) {
+            own = like->MatchAt(like->tb, lag + like->pad);
+        }
+        scan.match[i] = like->MatchAt(scan.band, i) - own;
+    }
+    scan.noise = MatchNoise(scan, *like, low, high);
+    scan.fadePerUs = FadePerUs(scan, like->areaUs);
+    const int reach = like->last - like->first;  // the likeness spreads this far either side
+    scan.selfMatch.assign(static_cast<size_t>(2 * reach + 1), 0.0);
+    for (int lag = -reach; lag <= reach; ++lag) {
+        scan.selfMatch[lag + reach] = like->MatchAt(like->tb, like->pad + lag);
+    }
+    TakeOutArrivals(scan);
+    TimeArrivals(scan, *like);
+    DropLobes(scan);
     scan.ok = true;
     return scan;
 }
