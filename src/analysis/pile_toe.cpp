@@ -247,7 +247,9 @@ const Arrival* PastADeepChange(const EchoScan& scan, const ToeCandidates& candid
 struct ToeEcho {
     const Arrival* arrival = nullptr;
     std::optional<ToeEchoFit> fit;
-    bool fitted = false;  // `fit` holds the fit of `arrival` (the fit is the costly step)
+    // `fit` is made (the fit is the costly step): of `arrival`, or, where `arrival` is a spring
+    // toe's first half, of the inverted half after it, whose spring's shape times the toe.
+    bool fitted = false;
 };
 
 // A toe on a spring (or soft soil under a stiff one) sends the blow back first as it came and
