@@ -25,11 +25,12 @@ constexpr double kToeFirstHalfShare = 0.3;
 constexpr double kSureSigmas = 20.0;
 // A blow whose rise lasts this share of the toe's travel time is long.
 constexpr double kLongBlow = 0.1;
-// The upright half: in the match, once the inverted echo's likeness is taken out, a peak of at
-// least this share of it 1.0-1.8 rises before it...
-constexpr double kAnsweredShare = 0.15;
-constexpr double kAnsweredFromRises = 1.0;
-constexpr double kAnsweredToRises = 1.8;
+// The soil's answer to an upright toe echo (see SoilsAnswer) shows the echo's upright half: in
+// the match, once the inverted answer's likeness is taken out, a peak of at least this share of
+// it 1.0-1.8 rises before it...
+constexpr double kUprightHalfShare = 0.15;
+constexpr double kUprightHalfFromRises = 1.0;
+constexpr double kUprightHalfToRises = 1.8;
 // ...and nothing upright after it (0.3-1.7 rises) of more than this share, which an inverted
 // toe's own echo leaves: the soil's answer to it, upright.
 constexpr double kAnswerFollowedShare = 0.06;
@@ -97,7 +98,7 @@ bool SoilsAnswer(const EchoScan& scan, const Arrival& toe) {
         }
         return most;
     };
-    return upright(-kAnsweredToRises, -kAnsweredFromRises) >= kAnsweredShare &&
+    return upright(-kUprightHalfToRises, -kUprightHalfFromRises) >= kUprightHalfShare &&
            upright(kAnswerFollowedFromRises, kAnswerFollowedToRises) <= kAnswerFollowedShare;
 }
 
