@@ -58,6 +58,10 @@ inline constexpr double kMostlyLost = 0.9;
 inline constexpr double kAnsweringSoil = 0.55;
 // The soil's answer to a wave comes back this many rises after the wave's front.
 inline constexpr double kAnswerLagRises = 1.05;
+// A change's way back, the echo where the shaft comes back below it, is of the other sign and
+// at least this share of the change's own echo and at most this many times it.
+inline constexpr double kWayBackLeast = 0.35;
+inline constexpr double kWayBackMost = 1.5;
 
 // What an echo of amplitude 1 leaves in the match `lag` samples from its peak (0 beyond the
 // likeness's reach).

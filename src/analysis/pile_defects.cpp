@@ -13,10 +13,6 @@ namespace {
 // An echo up to this many times the size an echo of two echoes would have, back within a rise
 // of the sum of their times, is taken for one.
 constexpr double kMultipleMargin = 2.0;
-// The echo where the shaft comes back is at least this share of the defect's own and at most
-// this many times it.
-constexpr double kSmallestWayBack = 0.35;
-constexpr double kLargestWayBack = 1.5;
 // The soil's answer to an echo comes back this many rises after it; the echo stands this many
 // noise deviations out and is at least this share of its answer.
 constexpr double kAnswerFromRises = 0.8;
@@ -131,9 +127,11 @@ struct SoilsAnswers {
     std::vector<std::pair<const Arrival*, const Arrival*>> pairs;  // (echo, its answer)
     std::vector<const Arrival*> starts;  // answered echoes that did not count alone
 
+    // Whether `answer` is the soil's answer to `echo`.
     bool Answering(const Arrival* echo, const Arrival* answer) const {
         return std::find(pairs.begin(), pairs.end(), std::make_pair(echo, answer)) != pairs.end();
     }
+    // Whether the soil answers `echo`.
     bool Answered(const Arrival* echo) const {
         return std::any_of(pairs.begin(), pairs.end(),
                            [&](const auto& p) { return p.first == echo; });
@@ -161,7 +159,7 @@ SoilsAnswers FindSoilsAnswers(const EchoScan& scan, const std::vector<const Arri
         }
         if (start == nullptr || start->sigmas < kAnsweredSigmas ||
             std::fabs(start->amplitude) < kAnsweredShare * std::fabs(e->amplitude) ||
-            std::fabs(start->amplitude) * kLargestWayBack >= std::fabs(e->amplitude)) {
+            std::fabs(start->amplitude) * kWayBackMost >= std::fabs(e->amplitude)) {
             continue;
         }
         const bool counted = std::find(echoes.begin(), echoes.end(), start) != echoes.end();
@@ -198,11 +196,11 @@ std::optional<size_t> WayBack(const std::vector<const Arrival*>& echoes, size_t 
         }
         // Much stronger, it is a change of its own (a weak wave before a necking is no bulge
         // that the necking closes).
-        if (std::fabs(b.amplitude) > kLargestWayBack * std::fabs(a.amplitude) &&
+        if (std::fabs(b.amplitude) > kWayBackMost * std::fabs(a.amplitude) &&
             !answers.Answering(&a, &b)) {
             break;
         }
-        if (std::fabs(b.amplitude) >= kSmallestWayBack * std::fabs(a.amplitude)) {
+        if (std::fabs(b.amplitude) >= kWayBackLeast * std::fabs(a.amplitude)) {
             return j;
         }
     }

@@ -46,12 +46,10 @@ constexpr double kSecondHalfShare = 0.4;
 // A wave in the window back after the strongest and at least this share of it is the toe
 // where the strongest has a way back or a way in (see WayBack, WayIn).
 constexpr double kNearTie = 0.8;
-// A change's way back: of the other sign, 0.35-1.5 times its echo, from a rise to as far
-// below it as the longest defect reaches (4 m at the lowest speed of a pile).
+// A change's way back (kWayBackLeast-kWayBackMost of its echo) lies from a rise to as far below
+// it as the longest defect reaches (4 m at the lowest speed of a pile).
 constexpr double kWayBackFromRises = 1.0;
 constexpr double kWayBackLongestM = 4.0;
-constexpr double kWayBackLeast = 0.35;
-constexpr double kWayBackMost = 1.5;
 // A change's way in: the same, before it, 0.8-2.5 times its echo.
 constexpr double kWayInLeast = 0.8;
 constexpr double kWayInMost = 2.5;
