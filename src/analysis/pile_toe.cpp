@@ -161,9 +161,13 @@ public:
         }
     }
 
+    // Back after the blow, where the toe can be.
+    bool InWindow(const Arrival& a) const {
+        return !a.insideBlow && a.timeUs >= window_.earliest && a.timeUs <= window_.latest;
+    }
+
     bool Contains(const Arrival& a) const {
-        return !a.insideBlow && a.timeUs >= window_.earliest && a.timeUs <= window_.latest &&
-               std::fabs(a.amplitude) >= kWeakestToe && a.sigmas >= kToeSigmas;
+        return InWindow(a) && std::fabs(a.amplitude) >= kWeakestToe && a.sigmas >= kToeSigmas;
     }
 
     // First whether the wave is no echo of two others, then its size as the pile sent it back
@@ -215,8 +219,7 @@ public:
     double StrongestBeside(const Arrival& toe) const {
         double second = 0;
         for (const Arrival& a : scan_.arrivals) {
-            if (&a == &toe || a.insideBlow || a.timeUs < window_.earliest ||
-                a.timeUs > window_.latest || std::fabs(a.index - toe.index) <= 2 * scan_.width) {
+            if (&a == &toe || !InWindow(a) || std::fabs(a.index - toe.index) <= 2 * scan_.width) {
                 continue;
             }
             second = std::max(second, std::fabs(a.amplitude));
