@@ -401,22 +401,25 @@ EchoScan ScanEchoes(const PileRecord& rec) {
     scan.band = BandPass(scan.velocity, low, high);
     scan.likeness.assign(like->tb.begin() + like->first, like->tb.begin() + like->last + 1);
     scan.likenessPeak = like->pad - like->first;
-    scan.match.assign(static_cast<size_t>(n), 0.0);
-    for (int i = 0; i < n; ++i) {
-        const int lag = i - scan.peak;
-        double own = 0;
-        if (lag + like->pad >= 0 && lag + like->pad < static_cast<int>(like->tb.size())) {
-            own = like->MatchAt(like->tb, lag + like->pad);
-        }
-        scan.match[i] = like->MatchAt(scan.band, i) - own;
-    }
-    scan.noise = MatchNoise(scan, *like, low, high);
-    scan.fadePerUs = FadePerUs(scan, like->areaUs);
     const int reach = like->last - like->first;  // the likeness spreads this far either side
     scan.selfMatch.assign(static_cast<size_t>(2 * reach + 1), 0.0);
     for (int lag = -reach; lag <= reach; ++lag) {
         scan.selfMatch[lag + reach] = like->MatchAt(like->tb, like->pad + lag);
     }
+    // The blow's own match, as far as the laid-out blow reaches: its self-match, and past the
+    // likeness's reach what the faint ends of the band-passed blow still meet.
+    scan.match.assign(static_cast<size_t>(n), 0.0);
+    for (int i = 0; i < n; ++i) {
+        const int lag = i - scan.peak;
+        double own = 0;
+        if (lag + like->pad >= 0 && lag + like->pad < static_cast<int>(like->tb.size())) {
+            own = std::abs(lag) <= reach ? scan.selfMatch[lag + reach]
+                                         : like->MatchAt(like->tb, lag + like->pad);
+        }
+        scan.match[i] = like->MatchAt(scan.band, i) - own;
+    }
+    scan.noise = MatchNoise(scan, *like, low, high);
+    scan.fadePerUs = FadePerUs(scan, like->areaUs);
     TakeOutArrivals(scan);
     TimeArrivals(scan, *like);
     DropLobes(scan);
