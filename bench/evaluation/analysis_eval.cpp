@@ -21,6 +21,10 @@
 // analysis's): how far the defect rules go where the toe is right.
 // --count is per tier. --pile I prints the truth and the analysis of pile I of the tier (same
 // seed) and nothing else.
+// After the figures a second table says how each toe was read (see ToeReading): right as the
+// scan timed its echo or by the echo's shape; wrong with the echo's own wave read, with the
+// wave after it read (the soil's answer), with another wave read, or with the echo's wave not
+// found at all.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -63,10 +67,29 @@ struct Truth {
     std::string cacheName;  // with KX_EVAL_CACHE: the raw file's name in that folder
 };
 
+// How the toe was read, against the truth: from which wave (PileToe::echoUs) and whether its
+// time was moved from that wave's by the echo's shape (the soil's answer, a spring's half, the
+// whole-echo fit). Where the toe goes wrong, this says which step to look at. A wave within
+// kSameWaveRises of the truth (or the toe's tolerance, where that is more) is the echo's own.
+enum class ToeReading {
+    kAsTimed,      // right: the echo's wave, as the scan timed it
+    kByShape,      // right: moved onto the truth by the echo's shape
+    kMistimed,     // wrong: the echo's own wave read, its time off
+    kAnswerTaken,  // wrong: read from the wave up to kAnswerToRises after the echo's (the
+                   // soil's answer, a spring's inverted half)
+    kOtherWave,    // wrong: another wave read; the echo's is among the scan's arrivals
+    kUnseen,       // wrong: the echo's wave is not among the scan's arrivals
+    kNone,         // no toe given
+};
+constexpr int kReadings = 7;
+constexpr double kSameWaveRises = 0.4;
+constexpr double kAnswerToRises = 1.4;
+
 struct Outcome {
     Truth truth;
     kx::PileAnalysis analysis;
     bool toeOk = false;
+    ToeReading reading = ToeReading::kNone;
     std::vector<bool> found;         // per true defect: a reported one of its kind within 0.3 m
     std::vector<double> ratioError;  // per true defect found (relative; -1 without a ratio)
     int falseDefects = 0;            // reported defects that match no true one
@@ -245,6 +268,29 @@ bool LoadedRecord(const Truth& t, kx::PileRecord& rec) {
     return true;
 }
 
+ToeReading Reading(double truthUs, double toleranceUs, const kx::PileToe& toe,
+                   const kx::EchoScan& scan, bool toeOk) {
+    if (!toe.timeUs) {
+        return ToeReading::kNone;
+    }
+    if (toeOk) {
+        return toe.echoUs && std::fabs(*toe.echoUs - truthUs) <= toleranceUs ? ToeReading::kAsTimed
+                                                                             : ToeReading::kByShape;
+    }
+    const double riseUs = scan.width * scan.intervalUs;
+    const double sameWaveUs = std::max(toleranceUs, kSameWaveRises * riseUs);
+    if (toe.echoUs && std::fabs(*toe.echoUs - truthUs) <= sameWaveUs) {
+        return ToeReading::kMistimed;
+    }
+    if (toe.echoUs && *toe.echoUs > truthUs && *toe.echoUs - truthUs <= kAnswerToRises * riseUs) {
+        return ToeReading::kAnswerTaken;
+    }
+    const bool seen = std::any_of(scan.arrivals.begin(), scan.arrivals.end(), [&](const auto& a) {
+        return !a.insideBlow && std::fabs(a.timeUs - truthUs) <= sameWaveUs;
+    });
+    return seen ? ToeReading::kOtherWave : ToeReading::kUnseen;
+}
+
 Outcome Evaluate(const Truth& t) {
     Outcome out;
     out.truth = t;
@@ -269,6 +315,7 @@ Outcome Evaluate(const Truth& t) {
     const kx::PileToe& toe = out.analysis.toe;
     const double tolerance = std::max(2.0 * t.options.intervalUs, 0.01 * t.toeUs);
     out.toeOk = toe.timeUs && std::fabs(*toe.timeUs - t.toeUs) <= tolerance;
+    out.reading = Reading(t.toeUs, tolerance, toe, kx::ScanEchoes(rec), out.toeOk);
     out.found.assign(t.defects.size(), false);
     out.ratioError.assign(t.defects.size(), -1.0);
     for (const kx::PileDefect& d : out.analysis.defects) {
@@ -432,12 +479,14 @@ std::vector<Outcome> Run(const std::vector<Truth>& piles, int jobs) {
 struct Totals {
     int piles = 0, toeOk = 0, strong = 0, strongFound = 0, weak = 0, weakFound = 0, intact = 0,
         falseIntact = 0, sure = 0, sureOk = 0, reports = 0, unmatched = 0;
+    int readings[kReadings] = {};
     std::vector<double> ratioErrors, times;
 };
 
 void Add(Totals& s, const Outcome& o) {
     ++s.piles;
     s.toeOk += o.toeOk;
+    ++s.readings[static_cast<int>(o.reading)];
     s.times.push_back(o.seconds);
     if (o.analysis.toe.timeUs && o.analysis.toe.confidence >= kx::kSureToe) {
         ++s.sure;
@@ -457,6 +506,14 @@ void Add(Totals& s, const Outcome& o) {
             s.ratioErrors.push_back(o.ratioError[k]);
         }
     }
+}
+
+void PrintReadings(const char* name, const Totals& s) {
+    std::printf("| %s |", name);
+    for (int r : s.readings) {
+        std::printf(" %d |", r);
+    }
+    std::printf("\n");
 }
 
 void PrintTotals(const char* name, Totals s) {
@@ -656,6 +713,20 @@ int main(int argc, char** argv) {
     }
     if (rows.size() > 1) {
         PrintTotals("all", all);
+    }
+    std::printf(
+        "\nHow the toe was read (piles):\n\n"
+        "| tier | right as the scan timed its echo | right by the echo's shape | wrong: the echo's "
+        "own wave read, its time off | wrong: read from a wave up to %.1f rises after the echo's "
+        "(the soil's answer) | wrong: another wave read, the echo's among the arrivals | wrong: "
+        "the echo's wave not among the arrivals | no toe given |\n"
+        "|---|---|---|---|---|---|---|---|\n",
+        kAnswerToRises);
+    for (const auto& [name, totals] : rows) {
+        PrintReadings(name, totals);
+    }
+    if (rows.size() > 1) {
+        PrintReadings("all", all);
     }
     return 0;
 }

@@ -316,6 +316,7 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
     const Arrival& best = *echo.arrival;
     const double second = candidates.StrongestBeside(best);
     toe.timeUs = best.timeUs;
+    toe.echoUs = best.timeUs;
     // The soil's answer to the toe's echo: the echo began a rise earlier. Otherwise its time
     // from the whole echo, where a damped or spring-borne shape fits it better (a spring's
     // shapes tried on an upright echo too where the spring's half shows after it).

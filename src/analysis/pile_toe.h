@@ -11,6 +11,10 @@ namespace kx {
 struct PileToe {
     std::optional<double> timeUs;  // two-way travel time from the pile-top peak; none: not found
     double confidence = 0;         // 0..1
+    // The wave read as the toe's echo, as the scan timed it: the toe's own time lies before it
+    // where that wave is the soil's answer or a spring's inverted half, or where the echo's
+    // whole shape puts its start elsewhere.
+    std::optional<double> echoUs;
 };
 
 // A toe of this confidence or more is given as sure.

@@ -822,16 +822,17 @@ TEST(FindPileToe, InStrongSoilTheToeIsItsOwnHalfNotTheSoilsAnswer) {
         const char* what;
         ToeCondition toe;
         double length, soilLoss, soilSpringHz, pulseMs;
+        bool readFromTheAnswer;  // the wave read as the echo is the soil's answer, a rise later
     } cases[] = {
-        {"30 m, a free toe, 85 % taken", ToeCondition::kFree, 30, 0.85, 450, 0.9},
-        {"40 m, a free toe, 85 % taken", ToeCondition::kFree, 40, 0.85, 300, 1.2},
-        {"30 m, a spring toe, 70 % taken", ToeCondition::kSpring, 30, 0.7, 450, 0.9},
-        {"18 m, a spring toe, 85 % taken", ToeCondition::kSpring, 18, 0.85, 300, 0.9},
-        {"30 m, a toe in rock, 85 % taken", ToeCondition::kFixed, 30, 0.85, 150, 0.9},
-        {"18 m, a toe in rock, 70 % taken", ToeCondition::kFixed, 18, 0.7, 300, 0.9},
-        {"40 m, a toe in rock, 70 % taken", ToeCondition::kFixed, 40, 0.7, 300, 1.2},
+        {"30 m, a free toe, 85 % taken", ToeCondition::kFree, 30, 0.85, 450, 0.9, true},
+        {"40 m, a free toe, 85 % taken", ToeCondition::kFree, 40, 0.85, 300, 1.2, true},
+        {"30 m, a spring toe, 70 % taken", ToeCondition::kSpring, 30, 0.7, 450, 0.9, true},
+        {"18 m, a spring toe, 85 % taken", ToeCondition::kSpring, 18, 0.85, 300, 0.9, true},
+        {"30 m, a toe in rock, 85 % taken", ToeCondition::kFixed, 30, 0.85, 150, 0.9, false},
+        {"18 m, a toe in rock, 70 % taken", ToeCondition::kFixed, 18, 0.7, 300, 0.9, false},
+        {"40 m, a toe in rock, 70 % taken", ToeCondition::kFixed, 40, 0.7, 300, 1.2, false},
         // The soil's upright answer stronger than the toe's own echo.
-        {"25 m, a toe in rock, 80 % taken", ToeCondition::kFixed, 25, 0.8, 450, 0.8},
+        {"25 m, a toe in rock, 80 % taken", ToeCondition::kFixed, 25, 0.8, 450, 0.8, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -849,6 +850,13 @@ TEST(FindPileToe, InStrongSoilTheToeIsItsOwnHalfNotTheSoilsAnswer) {
         ASSERT_TRUE(toe.timeUs);
         EXPECT_NEAR(*toe.timeUs, truth, 0.01 * truth);
         EXPECT_LT(toe.confidence, 0.5);
+        // The wave the toe was read from: the toe's own echo, or the soil's answer after it.
+        ASSERT_TRUE(toe.echoUs);
+        if (c.readFromTheAnswer) {
+            EXPECT_GT(*toe.echoUs - *toe.timeUs, 0.02 * truth);
+        } else {
+            EXPECT_EQ(*toe.echoUs, *toe.timeUs);
+        }
     }
 }
 
