@@ -29,9 +29,9 @@ struct PileDefect {
 struct DefectOptions {
     // An echo counts when it stands this many noise deviations out of the match, sends back
     // at least this share of the wave (once its fading on the way is undone: an impedance
-    // ratio beyond 0.9 or 1.1)...
-    double sigmas = 6.0;
-    double smallestReflection = 0.05;
+    // ratio beyond 0.92 or 1.08)...
+    double sigmas = 5.0;
+    double smallestReflection = 0.04;
     // ...and is at least this share of the blow inside the blow, and within `earlyRises` of
     // the blow's rise after its peak the next; a bulge there, inside the blow or just after
     // it, the one after.
