@@ -99,7 +99,9 @@ std::vector<const Arrival*> EchoesOfChanges(const EchoScan& scan, double end,
         // otherwise than the blow's likeness (a double hit, the hammer's bounce).
         if (a.timeUs >= 0.5 * riseUs && a.timeUs < end && a.sigmas >= options.sigmas &&
             std::fabs(a.amplitude) >= smallest &&
-            (a.insideBlow || Reflection(scan, a) >= options.smallestReflection)) {
+            (a.insideBlow ||
+             Reflection(scan, a) >= (a.amplitude < 0 ? options.smallestBulgeReflection
+                                                     : options.smallestReflection))) {
             echoes.push_back(&a);
         }
     }

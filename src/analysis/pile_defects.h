@@ -29,9 +29,11 @@ struct PileDefect {
 struct DefectOptions {
     // An echo counts when it stands this many noise deviations out of the match, sends back
     // at least this share of the wave (once its fading on the way is undone: an impedance
-    // ratio beyond 0.92 or 1.08)...
+    // ratio below 0.92), a bulge's at least this share (above 1.1: faint inverted waves are
+    // more often the soil's pull or the lobe a broadened echo leaves before it)...
     double sigmas = 5.0;
     double smallestReflection = 0.04;
+    double smallestBulgeReflection = 0.05;
     // ...and is at least this share of the blow inside the blow, and within `earlyRises` of
     // the blow's rise after its peak the next; a bulge there, inside the blow or just after
     // it, the one after.

@@ -292,8 +292,12 @@ TEST(PickDefects, WhatTheBlowLeavesIsNoDefect) {
         {"a strong bulge just after the blow", At(400, -0.4), true},
         {"a strong necking just after the blow", At(400, 0.25), true},
         {"a necking's like just after the blow, nothing after it", At(400, 0.12), false},
-        {"a change of less than 8 %", At(3000, 0.07), false},
-        {"a change of a tenth", At(3000, 0.1), true},
+        {"a necking of less than 8 %", At(3000, 0.07), false},
+        {"a necking of a tenth", At(3000, 0.1), true},
+        // A bulge must stand out more: faint inverted waves are more often the soil's pull or
+        // a lobe of another echo.
+        {"a bulge of less than 10 %", At(3000, -0.09), false},
+        {"a bulge of 13 %", At(3000, -0.12), true},
         {"a wave inside the blow under its threshold", At(150, 0.1), false},
         {"a rise inside the blow under a rise's threshold", At(150, -0.2), false},
         {"a strong rise inside the blow", At(150, -0.3), true},
@@ -937,6 +941,25 @@ TEST(AnalyzePile, FieldRecordsOfAnIntactPileAndANecking) {
             EXPECT_NEAR(*outside[0].ratio, c.defects[0].ratio, 0.1);
         }
     }
+}
+
+// A deep necking's echo, broadened on its long way down and back, leaves a faint inverted lobe
+// before it once its likeness is taken out of the match: the necking is reported, the lobe is
+// no bulge above it.
+TEST(AnalyzePile, AFaintLobeBeforeADeepNeckingsEchoIsNoBulge) {
+    SynthOptions o = Pile(22, 3700, ToeCondition::kFree, 0.004);
+    o.seed = 7;
+    o.intervalUs = 20;
+    o.field.enabled = true;
+    o.field.soilLoss = 0.35;
+    o.field.pulseMs = 0.7;
+    o.field.offset = 0.004;
+    o.field.drift = 0.006;
+    o.pile.defects = {{20, 2, 0.55}};
+    const PileAnalysis a = AnalyzePile(FieldRecord(o));
+    ASSERT_EQ(a.defects.size(), 1u);
+    EXPECT_EQ(a.defects[0].kind, DefectKind::kNecking);
+    EXPECT_NEAR(a.defects[0].depthM, 20.0, 0.3);
 }
 
 TEST(ImpedanceProfile, StartsAtOneAndShowsTheNeckingDownToTheToe) {
