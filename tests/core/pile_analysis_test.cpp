@@ -39,6 +39,19 @@ SynthOptions Pile(double length, double speed, ToeCondition toe, double noise) {
     return o;
 }
 
+// A free-toed pile of the field model as the demo site makes them: the shaft's soil takes a
+// third of the toe echo, a 0.7 ms blow, a little noise, offset and drift.
+SynthOptions SitePile(double length, double speed, int intervalUs) {
+    SynthOptions o = Pile(length, speed, ToeCondition::kFree, 0.004);
+    o.intervalUs = intervalUs;
+    o.field.enabled = true;
+    o.field.soilLoss = 0.35;
+    o.field.pulseMs = 0.7;
+    o.field.offset = 0.004;
+    o.field.drift = 0.006;
+    return o;
+}
+
 TEST(FindPileToe, FindsTheToeOfACleanPileToTheSample) {
     struct Case {
         double length, speed;
@@ -912,13 +925,7 @@ TEST(AnalyzePile, FieldRecordsOfAnIntactPileAndANecking) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SynthOptions o = Pile(12, 3800, ToeCondition::kFree, 0.004);
-        o.intervalUs = 10;
-        o.field.enabled = true;
-        o.field.soilLoss = 0.35;
-        o.field.pulseMs = 0.7;
-        o.field.offset = 0.004;
-        o.field.drift = 0.006;
+        SynthOptions o = SitePile(12, 3800, 10);
         o.pile.defects = c.defects;
         const PileAnalysis a = AnalyzePile(FieldRecord(o));
         ASSERT_TRUE(a.toe.timeUs);
@@ -947,14 +954,8 @@ TEST(AnalyzePile, FieldRecordsOfAnIntactPileAndANecking) {
 // before it once its likeness is taken out of the match: the necking is reported, the lobe is
 // no bulge above it.
 TEST(AnalyzePile, AFaintLobeBeforeADeepNeckingsEchoIsNoBulge) {
-    SynthOptions o = Pile(22, 3700, ToeCondition::kFree, 0.004);
+    SynthOptions o = SitePile(22, 3700, 20);
     o.seed = 7;
-    o.intervalUs = 20;
-    o.field.enabled = true;
-    o.field.soilLoss = 0.35;
-    o.field.pulseMs = 0.7;
-    o.field.offset = 0.004;
-    o.field.drift = 0.006;
     o.pile.defects = {{20, 2, 0.55}};
     const PileAnalysis a = AnalyzePile(FieldRecord(o));
     ASSERT_EQ(a.defects.size(), 1u);
