@@ -79,9 +79,9 @@ enum class ToeReading {
                    // soil's answer, a spring's inverted half)
     kOtherWave,    // wrong: another wave read; the echo's is among the scan's arrivals
     kUnseen,       // wrong: the echo's wave is not among the scan's arrivals
-    kNone,         // no toe given
+    kNone,         // no toe given (the last)
 };
-constexpr int kReadings = 7;
+constexpr int kReadings = static_cast<int>(ToeReading::kNone) + 1;
 constexpr double kSameWaveRises = 0.4;
 constexpr double kAnswerToRises = 1.4;
 
