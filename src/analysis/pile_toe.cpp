@@ -53,6 +53,10 @@ constexpr double kWayBackLongestM = 4.0;
 // A change's way in: the same, before it, 0.8-2.5 times its echo.
 constexpr double kWayInLeast = 0.8;
 constexpr double kWayInMost = 2.5;
+// Past a change whose echo is inverted (a bulge's) and whose far end's echo is back after it,
+// a wave of at least this share of it is the toe: on a soft toe the toe's echo, having crossed
+// the change twice, can be the weaker of the two.
+constexpr double kPastFarEndShare = 0.5;
 
 // Waves in the window are compared as the pile sent them back: a wave from deeper has crossed
 // more of the soil along the shaft, which takes its share on the way down and back. Only half
@@ -100,18 +104,29 @@ bool SoilsAnswer(const EchoScan& scan, const Arrival& toe) {
            upright(kAnswerFollowedFromRises, kAnswerFollowedToRises) <= kAnswerFollowedShare;
 }
 
-// Whether the change that sent `a` back ends before `before` comes back: a wave of the other
+// Whether `b` can be the echo of the far end of the change that sent `a` back: of the other
 // sign, of a like size, back where the change's far end would send it. A toe's echo has none:
 // nothing lies below the toe.
-bool WayBack(const EchoScan& scan, const Arrival& a, const Arrival& before) {
+bool IsWayBack(const EchoScan& scan, const Arrival& a, const Arrival& b) {
     const double riseUs = scan.width * scan.intervalUs;
     const double longestUs = 2e6 * kWayBackLongestM / kLowestPileSpeed;
+    const double lag = b.timeUs - a.timeUs;
+    const double share = std::fabs(b.amplitude) / std::fabs(a.amplitude);
+    return (b.amplitude > 0) != (a.amplitude > 0) && lag >= kWayBackFromRises * riseUs &&
+           lag <= longestUs && share >= kWayBackLeast && share <= kWayBackMost;
+}
+
+// The first wave back that can be the way back of `a`; none when there is none.
+const Arrival* WayBack(const EchoScan& scan, const Arrival& a) {
+    const auto it = std::find_if(scan.arrivals.begin(), scan.arrivals.end(),
+                                 [&](const Arrival& b) { return IsWayBack(scan, a, b); });
+    return it == scan.arrivals.end() ? nullptr : &*it;
+}
+
+// Whether the change that sent `a` back ends before `before` comes back.
+bool WayBack(const EchoScan& scan, const Arrival& a, const Arrival& before) {
     return std::any_of(scan.arrivals.begin(), scan.arrivals.end(), [&](const Arrival& b) {
-        const double lag = b.timeUs - a.timeUs;
-        const double share = std::fabs(b.amplitude) / std::fabs(a.amplitude);
-        return (b.amplitude > 0) != (a.amplitude > 0) && lag >= kWayBackFromRises * riseUs &&
-               lag <= longestUs && b.index < before.index && share >= kWayBackLeast &&
-               share <= kWayBackMost;
+        return b.index < before.index && IsWayBack(scan, a, b);
     });
 }
 
@@ -200,15 +215,15 @@ public:
         return best;
     }
 
-    // The strongest wave back more than two rises after `best` and at least kNearTie of it
+    // The strongest wave back more than `gap` samples after `a` and at least `least` strong
     // that is no echo of two others; none when there is no such wave.
-    const Arrival* NearTieAfter(const Arrival& best) const {
+    const Arrival* StrongestAfter(const Arrival& a, int gap, double least) const {
         const Arrival* later = nullptr;
-        for (const Arrival& a : scan_.arrivals) {
-            if (Contains(a) && a.index > best.index + 2 * scan_.width &&
-                std::fabs(a.amplitude) >= kNearTie * std::fabs(best.amplitude) && Rank(a).first &&
-                (later == nullptr || std::fabs(a.amplitude) > std::fabs(later->amplitude))) {
-                later = &a;
+        for (const Arrival& b : scan_.arrivals) {
+            if (Contains(b) && b.index > a.index + gap && std::fabs(b.amplitude) >= least &&
+                Rank(b).first &&
+                (later == nullptr || std::fabs(b.amplitude) > std::fabs(later->amplitude))) {
+                later = &b;
             }
         }
         return later;
@@ -235,12 +250,25 @@ private:
 
 // A deep change's echo can match the toe's in size. Where the two are close, the change gives
 // itself away by its way back, or, its far end's echo, by its start's; the toe is then the
-// wave after them.
+// wave after them. A bulge's inverted echo can also outdo a soft toe's by more: with its far
+// end's echo back after it, the toe is the strongest wave past that of at least
+// kPastFarEndShare of it. Not where the soil is strong enough to answer every echo (see
+// kAnsweringSoil): a toe in rock's echo is then followed by the soil's upright answer, a
+// way back to look at.
 const Arrival* PastADeepChange(const EchoScan& scan, const ToeCandidates& candidates,
                                const Arrival* best) {
-    const Arrival* later = candidates.NearTieAfter(*best);
+    const double size = std::fabs(best->amplitude);
+    const Arrival* later = candidates.StrongestAfter(*best, 2 * scan.width, kNearTie * size);
     if (later != nullptr && (WayBack(scan, *best, *later) || WayIn(scan, *best))) {
         return later;
+    }
+    if (best->amplitude < 0 && LostToSoil(scan, best->timeUs) < kAnsweringSoil) {
+        if (const Arrival* farEnd = WayBack(scan, *best)) {
+            if (const Arrival* past =
+                    candidates.StrongestAfter(*farEnd, scan.width / 2, kPastFarEndShare * size)) {
+                return past;
+            }
+        }
     }
     return best;
 }

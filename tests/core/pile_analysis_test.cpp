@@ -653,6 +653,41 @@ TEST(PickPileToe, ANearTieGoesToTheWaveWithoutAWayBack) {
     }
 }
 
+// A bulge's inverted echo can be stronger than a soft toe's, which crossed the bulge twice.
+// With the bulge's far end back after it, the toe is the strongest wave past that far end of
+// at least half the bulge's echo. An upright strongest wave followed by an inverted one is as
+// often a free toe and the soil's answer to it, and in strong soil an inverted one followed by
+// an upright one a toe in rock and the soil's answer: those are left to the near tie.
+TEST(PickPileToe, PastABulgesFarEndAWeakerToe) {
+    struct Case {
+        const char* what;
+        std::vector<Arrival> arrivals;
+        double lost;  // of a wave back at 6,300 µs
+        double toeUs;
+    } cases[] = {
+        {"a bulge's two ends, then the toe",
+         {At(6300, -0.3), At(6800, 0.25), At(7400, 0.16)},
+         0,
+         7400},
+        {"the wave past them too weak", {At(6300, -0.3), At(6800, 0.25), At(7400, 0.13)}, 0, 6300},
+        {"no far end", {At(6300, -0.3), At(6800, 0.09), At(7400, 0.16)}, 0, 6300},
+        {"an upright echo and an inverted one after it",
+         {At(6300, 0.3), At(6800, -0.25), At(7400, 0.16)},
+         0,
+         6300},
+        // Soil that answers a toe in rock's echo upright, as strong as a bulge's far end.
+        {"strong soil", {At(6300, -0.3), At(6800, 0.25), At(7400, 0.16)}, 0.7, 6300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EchoScan scan = ScanOf(c.arrivals);
+        scan.fadePerUs = -std::log(1.0 - c.lost) / 6300;
+        const PileToe toe = PickPileToe(scan, 14, 3800);
+        ASSERT_TRUE(toe.timeUs);
+        EXPECT_EQ(*toe.timeUs, c.toeUs);
+    }
+}
+
 TEST(PickPileToe, ConfidenceIsNeverBelowZero) {
     // A spring toe's echo begins with its weaker first half, which is taken; a wave elsewhere
     // stronger than that half lowers the confidence, to no less than nothing.
