@@ -253,8 +253,8 @@ private:
 // wave after them. A bulge's inverted echo can also outdo a soft toe's by more: with its far
 // end's echo back after it, the toe is the strongest wave past that of at least
 // kPastFarEndShare of it. Not where the soil is strong enough to answer every echo (see
-// kAnsweringSoil): a toe in rock's echo is then followed by the soil's upright answer, a
-// way back to look at.
+// kAnsweringSoil): a toe in rock's echo is then followed by the soil's upright answer, which
+// looks like a far end's echo.
 const Arrival* PastADeepChange(const EchoScan& scan, const ToeCandidates& candidates,
                                const Arrival* best) {
     const double size = std::fabs(best->amplitude);
