@@ -36,6 +36,12 @@ constexpr double kUprightHalfToRises = 1.8;
 constexpr double kAnswerFollowedShare = 0.06;
 constexpr double kAnswerFollowedFromRises = 0.3;
 constexpr double kAnswerFollowedToRises = 1.7;
+// The soil's answer carries the memory of the soil's springs; a toe in rock's echo is the blow
+// as the concrete left it. Where a damped blow explains the inverted wave within this share of
+// every spring's shape, it is the toe's own echo, its upright lobe what the damping left.
+// Not where the soil has taken nine tenths: what is left there is slowed by the soil's springs,
+// whatever the toe.
+constexpr double kOneBlowMargin = 0.02;
 
 // An upright toe echo in light soil followed, half a rise to two rises later, by an inverted
 // wave of at least this share of it is a toe on a spring whose first half is the stronger.
@@ -348,15 +354,25 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
     // The soil's answer to the toe's echo: the echo began a rise earlier. Otherwise its time
     // from the whole echo, where a damped or spring-borne shape fits it better (a spring's
     // shapes tried on an upright echo too where the spring's half shows after it).
-    const bool answer = SoilsAnswer(scan, best);
+    // A toe in rock's echo, damped on its way, leaves an upright lobe before it too; where a
+    // damped blow explains the wave as well as a spring's shape, it is that echo, timed by the
+    // damped blow (see kOneBlowMargin).
+    std::optional<ToeEchoFitter> fitter;
+    bool answer = SoilsAnswer(scan, best);
+    bool oneBlow = false;
+    if (answer && LostToSoil(scan, best.timeUs) < kMostlyLost) {
+        oneBlow = fitter.emplace(scan, best).OneDampedBlow(kOneBlowMargin);
+        answer = !oneBlow;
+    }
     const bool firstHalf = !answer && SpringsFirstHalf(scan, best);
     std::optional<ToeEchoFit>& fit = echo.fit;
-    std::optional<ToeEchoFitter> fitter;
     if (answer) {
         fit.reset();
         toe.timeUs = best.timeUs - kAnswerLagRises * scan.width * scan.intervalUs;
     } else {
-        if (!echo.fitted) {
+        if (oneBlow) {
+            fit = fitter->FitWithDamping();
+        } else if (!echo.fitted) {
             fit = fitter.emplace(scan, best, firstHalf).Fit();
         }
         if (fit) {

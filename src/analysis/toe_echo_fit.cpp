@@ -251,4 +251,12 @@ std::optional<ToeEchoFit> ToeEchoFitter::FitWithDamping() {
     return Verdict();
 }
 
+bool ToeEchoFitter::OneDampedBlow(double margin) {
+    if (!usable_) {
+        return false;
+    }
+    FitDamped();
+    return damped_.explained > 0 && sprung_.explained <= (1.0 + margin) * damped_.explained;
+}
+
 }  // namespace kx

@@ -52,6 +52,9 @@ public:
     std::optional<ToeEchoFit> Fit();
     // The same verdict with the damped shapes tried whatever the soil is read to take.
     std::optional<ToeEchoFit> FitWithDamping();
+    // Whether a damped blow explains the echo within `margin` (a share) of every spring's
+    // shape: the echo is one blow as the concrete left it, with no spring's memory in it.
+    bool OneDampedBlow(double margin);
 
 private:
     // The best lag of a kind of shape and what it explains of the band-passed trace.

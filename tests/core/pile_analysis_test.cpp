@@ -870,6 +870,35 @@ TEST(FindPileToe, ADampedToeEchoIsTimedByTheDampedBlow) {
 // a rise later and stronger: the toe is where its own half begins, not at the answer, and it
 // is never sure. A toe in rock, inverted itself, stays where its echo is, though the soil's
 // upright answer to it be the stronger.
+// A toe in rock under light soil, its echo damped on the way through concrete of Q 35: the
+// damping leaves an upright lobe before the inverted echo, as the soil's answer to a free
+// toe's eaten echo shows that echo's upright half a rise before it. The soil's share is read
+// high here (it takes a tenth), but a damped blow explains the inverted wave as well as any
+// spring's shape does: it is one blow, the toe's own echo, not the soil's answer to an echo a
+// rise earlier (which put the toe 3 % early).
+TEST(FindPileToe, ADampedRockEchoIsNoAnswerOfTheSoil) {
+    SynthOptions o = Pile(16.737, 3434.4, ToeCondition::kFixed, 0.0042);
+    o.intervalUs = 20;
+    o.seed = 2504001704u;
+    synth::FieldOptions& f = o.field;
+    f.enabled = true;
+    f.soilLoss = 0.103;
+    f.soilSpringHz = 146;
+    f.q = 35.28;
+    f.pulseMs = 0.722;
+    f.pulseSpread = 0.03;
+    f.resonanceHz = 13056;
+    f.antiAlias = 0.72;
+    f.pretrigger = 23;
+    f.offset = 0.0078;
+    const PileToe toe = FindPileToe(FieldRecord(o));
+    ASSERT_TRUE(toe.timeUs);
+    const double truth = 2e6 * 16.737 / 3434.4;
+    EXPECT_NEAR(*toe.timeUs, truth, 0.01 * truth);
+    ASSERT_TRUE(toe.echoUs);
+    EXPECT_LT(std::fabs(*toe.echoUs - truth), 0.01 * truth);
+}
+
 TEST(FindPileToe, InStrongSoilTheToeIsItsOwnHalfNotTheSoilsAnswer) {
     struct Case {
         const char* what;
