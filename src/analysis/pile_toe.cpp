@@ -32,8 +32,9 @@ constexpr double kUprightHalfShare = 0.15;
 constexpr double kUprightHalfFromRises = 1.0;
 constexpr double kUprightHalfToRises = 1.8;
 // ...and nothing upright after it (0.3-1.7 rises) of more than this share, which an inverted
-// toe's own echo leaves: the soil's answer to it, upright.
-constexpr double kAnswerFollowedShare = 0.06;
+// toe's own echo leaves: the soil's answer to it, upright. The soil answers its own answer
+// too, upright and weaker: up to a fifth of it where it has taken nearly all of the echo.
+constexpr double kAnswerFollowedShare = 0.2;
 constexpr double kAnswerFollowedFromRises = 0.3;
 constexpr double kAnswerFollowedToRises = 1.7;
 // The soil's answer carries the memory of the soil's springs; a toe in rock's echo is the blow

@@ -870,6 +870,38 @@ TEST(FindPileToe, ADampedToeEchoIsTimedByTheDampedBlow) {
 // a rise later and stronger: the toe is where its own half begins, not at the answer, and it
 // is never sure. A toe in rock, inverted itself, stays where its echo is, though the soil's
 // upright answer to it be the stronger.
+// A free toe 27 m down in soil that takes 86 % of its echo: the echo's upright half is nearly
+// gone, the soil's inverted answer to it stands out, and the soil answers that answer in turn,
+// upright and weaker (more than a twentieth of it here). That is not the upright answer a toe
+// in rock's own inverted echo gets: the toe is a rise before the inverted wave.
+TEST(FindPileToe, TheSoilAnswersItsOwnAnswerToo) {
+    SynthOptions o = Pile(27.038, 3381.2, ToeCondition::kFree, 0.0093);
+    o.intervalUs = 40;
+    o.seed = 3906773706u;
+    synth::FieldOptions& f = o.field;
+    f.enabled = true;
+    f.soilLoss = 0.857;
+    f.soilSpringHz = 402;
+    f.toeDashpot = 0.246;
+    f.q = 69.58;
+    f.speedGradient = 0.0068;
+    f.pulse = synth::PulseShape::kHaversine;
+    f.pulseMs = 1.236;
+    f.pulseSpread = 0.08;
+    f.resonanceHz = 12530;
+    f.antiAlias = 0.717;
+    f.pretrigger = 16;
+    f.offset = 0.0093;
+    f.drift = 0.0061;
+    const PileToe toe = FindPileToe(FieldRecord(o));
+    ASSERT_TRUE(toe.timeUs);
+    const double truth = 15939;  // two-way travel time with the speed rising with depth
+    EXPECT_NEAR(*toe.timeUs, truth, 0.01 * truth);
+    EXPECT_LT(toe.confidence, 0.5);
+    ASSERT_TRUE(toe.echoUs);
+    EXPECT_GT(*toe.echoUs - *toe.timeUs, 0.02 * truth);
+}
+
 // A toe in rock under light soil, its echo damped on the way through concrete of Q 35: the
 // damping leaves an upright lobe before the inverted echo, as the soil's answer to a free
 // toe's eaten echo shows that echo's upright half a rise before it. The soil's share is read
