@@ -866,71 +866,93 @@ TEST(FindPileToe, ADampedToeEchoIsTimedByTheDampedBlow) {
     }
 }
 
+// Two field records the soil's-answer rule met (an inverted wave with an upright half a rise or
+// so before it is the soil's answer to a free toe's eaten echo, the toe that rise earlier).
+// A toe in rock under light soil, its echo damped through concrete of Q 35, leaves such a lobe
+// too; but a damped blow explains its inverted echo as well as any spring's shape does (the
+// soil's answer carries the memory of its springs): it is the toe's own echo, not an answer
+// (which put the toe 3 % early). A free toe in soil that takes 86 % of its echo: the soil
+// answers its own answer too, upright and weaker (more than a twentieth of it here); that is
+// not the upright answer a toe in rock's echo gets, and the toe is a rise before the wave.
+TEST(FindPileToe, TheSoilsAnswerOrADampedRockEcho) {
+    struct Case {
+        const char* what;
+        ToeCondition toe;
+        double length, speed, noise;
+        int intervalUs;
+        unsigned seed;
+        synth::FieldOptions field;
+        double truth;  // two-way travel time (with the speed varying with depth)
+        bool readFromTheAnswer;
+    } cases[] = {
+        {"a toe in rock, its echo damped",
+         ToeCondition::kFixed,
+         16.737,
+         3434.4,
+         0.0042,
+         20,
+         2504001704u,
+         {.enabled = true,
+          .soilLoss = 0.103,
+          .soilLayers = {},
+          .soilSpringHz = 146,
+          .q = 35.28,
+          .pulseMs = 0.722,
+          .pulseSpread = 0.03,
+          .resonanceHz = 13056,
+          .antiAlias = 0.72,
+          .pretrigger = 23,
+          .offset = 0.0078},
+         2e6 * 16.737 / 3434.4,
+         false},
+        {"a free toe, the soil answering its own answer",
+         ToeCondition::kFree,
+         27.038,
+         3381.2,
+         0.0093,
+         40,
+         3906773706u,
+         {.enabled = true,
+          .soilLoss = 0.857,
+          .soilLayers = {},
+          .soilSpringHz = 402,
+          .toeDashpot = 0.246,
+          .q = 69.58,
+          .speedGradient = 0.0068,
+          .pulse = synth::PulseShape::kHaversine,
+          .pulseMs = 1.236,
+          .pulseSpread = 0.08,
+          .resonanceHz = 12530,
+          .antiAlias = 0.717,
+          .pretrigger = 16,
+          .offset = 0.0093,
+          .drift = 0.0061},
+         15939,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SynthOptions o = Pile(c.length, c.speed, c.toe, c.noise);
+        o.intervalUs = c.intervalUs;
+        o.seed = c.seed;
+        o.field = c.field;
+        const PileToe toe = FindPileToe(FieldRecord(o));
+        ASSERT_TRUE(toe.timeUs);
+        EXPECT_NEAR(*toe.timeUs, c.truth, 0.01 * c.truth);
+        EXPECT_LT(toe.confidence, 0.5);
+        ASSERT_TRUE(toe.echoUs);
+        if (c.readFromTheAnswer) {
+            EXPECT_GT(*toe.echoUs - *toe.timeUs, 0.02 * c.truth);
+        } else {
+            EXPECT_LT(std::fabs(*toe.echoUs - c.truth), 0.01 * c.truth);
+        }
+    }
+}
+
 // In strong soil an upright toe echo comes back weakened, with the soil's inverted answer to it
 // a rise later and stronger: the toe is where its own half begins, not at the answer, and it
 // is never sure. A toe in rock, inverted itself, stays where its echo is, though the soil's
 // upright answer to it be the stronger.
-// A free toe 27 m down in soil that takes 86 % of its echo: the echo's upright half is nearly
-// gone, the soil's inverted answer to it stands out, and the soil answers that answer in turn,
-// upright and weaker (more than a twentieth of it here). That is not the upright answer a toe
-// in rock's own inverted echo gets: the toe is a rise before the inverted wave.
-TEST(FindPileToe, TheSoilAnswersItsOwnAnswerToo) {
-    SynthOptions o = Pile(27.038, 3381.2, ToeCondition::kFree, 0.0093);
-    o.intervalUs = 40;
-    o.seed = 3906773706u;
-    synth::FieldOptions& f = o.field;
-    f.enabled = true;
-    f.soilLoss = 0.857;
-    f.soilSpringHz = 402;
-    f.toeDashpot = 0.246;
-    f.q = 69.58;
-    f.speedGradient = 0.0068;
-    f.pulse = synth::PulseShape::kHaversine;
-    f.pulseMs = 1.236;
-    f.pulseSpread = 0.08;
-    f.resonanceHz = 12530;
-    f.antiAlias = 0.717;
-    f.pretrigger = 16;
-    f.offset = 0.0093;
-    f.drift = 0.0061;
-    const PileToe toe = FindPileToe(FieldRecord(o));
-    ASSERT_TRUE(toe.timeUs);
-    const double truth = 15939;  // two-way travel time with the speed rising with depth
-    EXPECT_NEAR(*toe.timeUs, truth, 0.01 * truth);
-    EXPECT_LT(toe.confidence, 0.5);
-    ASSERT_TRUE(toe.echoUs);
-    EXPECT_GT(*toe.echoUs - *toe.timeUs, 0.02 * truth);
-}
-
-// A toe in rock under light soil, its echo damped on the way through concrete of Q 35: the
-// damping leaves an upright lobe before the inverted echo, as the soil's answer to a free
-// toe's eaten echo shows that echo's upright half a rise before it. The soil's share is read
-// high here (it takes a tenth), but a damped blow explains the inverted wave as well as any
-// spring's shape does: it is one blow, the toe's own echo, not the soil's answer to an echo a
-// rise earlier (which put the toe 3 % early).
-TEST(FindPileToe, ADampedRockEchoIsNoAnswerOfTheSoil) {
-    SynthOptions o = Pile(16.737, 3434.4, ToeCondition::kFixed, 0.0042);
-    o.intervalUs = 20;
-    o.seed = 2504001704u;
-    synth::FieldOptions& f = o.field;
-    f.enabled = true;
-    f.soilLoss = 0.103;
-    f.soilSpringHz = 146;
-    f.q = 35.28;
-    f.pulseMs = 0.722;
-    f.pulseSpread = 0.03;
-    f.resonanceHz = 13056;
-    f.antiAlias = 0.72;
-    f.pretrigger = 23;
-    f.offset = 0.0078;
-    const PileToe toe = FindPileToe(FieldRecord(o));
-    ASSERT_TRUE(toe.timeUs);
-    const double truth = 2e6 * 16.737 / 3434.4;
-    EXPECT_NEAR(*toe.timeUs, truth, 0.01 * truth);
-    ASSERT_TRUE(toe.echoUs);
-    EXPECT_LT(std::fabs(*toe.echoUs - truth), 0.01 * truth);
-}
-
 TEST(FindPileToe, InStrongSoilTheToeIsItsOwnHalfNotTheSoilsAnswer) {
     struct Case {
         const char* what;
