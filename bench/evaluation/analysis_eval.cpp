@@ -12,8 +12,10 @@
 // --raw looks at one test file (raw or .kxc) as the project loader leaves it: its arrivals and
 // what the analysis finds, and with --trace the trace and the match into OUT.
 // KX_EVAL_TABLE=1 prints a line a pile: "pile,tier,index,toe,pulse ms,soil loss,Q,noise,
-// length,interval,true toe us,found toe us (-1: none),confidence,right".
-// KX_EVAL_ARRIVALS=1 prints a JSON line a pile: the truth, the scan's arrivals ([time us,
+// length,interval,true toe us,found toe us (-1: none),confidence,right,reading" (reading: the
+// column of the table of how the toe was read, 0 the first).
+// KX_EVAL_ARRIVALS=1 prints a JSON line a pile: the truth (the model's soil spring, toe dashpot
+// and spring, Q and how the toe was read among it), the scan's arrivals ([time us,
 // amplitude, sigmas, inside the blow, sample]), the whole match, the likeness, the band-passed
 // trace and the defects found ([time us, depth m, 1 necking / -1 bulge, way back us or 0]).
 // KX_EVAL_CACHE=DIR keeps the piles' raw files in DIR for the next run (see RawBytes).
@@ -634,12 +636,12 @@ int main(int argc, char** argv) {
             const bool missed = std::find(o.found.begin(), o.found.end(), false) != o.found.end();
             if (std::getenv("KX_EVAL_TABLE") != nullptr) {
                 const kx::synth::SynthOptions& opt = o.truth.options;
-                std::printf("pile,%s,%zu,%s,%.3f,%.2f,%.0f,%.3f,%.2f,%d,%.1f,%.1f,%.3f,%d\n",
-                            kTierNames[static_cast<int>(tier)], i, ToeName(opt.pile.toe),
-                            opt.field.pulseMs, opt.field.soilLoss, opt.field.q, opt.noise,
-                            opt.pile.lengthM, opt.intervalUs, o.truth.toeUs,
-                            o.analysis.toe.timeUs ? *o.analysis.toe.timeUs : -1.0,
-                            o.analysis.toe.confidence, o.toeOk ? 1 : 0);
+                std::printf(
+                    "pile,%s,%zu,%s,%.3f,%.2f,%.0f,%.3f,%.2f,%d,%.1f,%.1f,%.3f,%d,%d\n",
+                    kTierNames[static_cast<int>(tier)], i, ToeName(opt.pile.toe), opt.field.pulseMs,
+                    opt.field.soilLoss, opt.field.q, opt.noise, opt.pile.lengthM, opt.intervalUs,
+                    o.truth.toeUs, o.analysis.toe.timeUs ? *o.analysis.toe.timeUs : -1.0,
+                    o.analysis.toe.confidence, o.toeOk ? 1 : 0, static_cast<int>(o.reading));
             }
             if (std::getenv("KX_EVAL_ARRIVALS") != nullptr) {
                 // One JSON line a pile: the truth and the scan's arrivals.
@@ -650,9 +652,12 @@ int main(int argc, char** argv) {
                 std::printf(
                     "{\"tier\":\"%s\",\"i\":%zu,\"toe\":\"%s\",\"L\":%.3f,"
                     "\"truth\":%.1f,\"dt\":%d,\"width\":%d,\"noise\":%.5f,"
-                    "\"pulse\":%.3f,\"defects\":[",
+                    "\"pulse\":%.3f,\"soilHz\":%.1f,\"toeDashpot\":%.3f,\"toeHz\":%.1f,"
+                    "\"q\":%.1f,\"reading\":%d,\"defects\":[",
                     kTierNames[static_cast<int>(tier)], i, ToeName(opt.pile.toe), opt.pile.lengthM,
-                    o.truth.toeUs, opt.intervalUs, scan.width, scan.noise, opt.field.pulseMs);
+                    o.truth.toeUs, opt.intervalUs, scan.width, scan.noise, opt.field.pulseMs,
+                    opt.field.soilSpringHz, opt.field.toeDashpot, opt.field.toeSpringHz,
+                    opt.field.q, static_cast<int>(o.reading));
                 for (size_t k = 0; k < o.truth.defects.size(); ++k) {
                     std::printf("%s[%.3f,%.3f]", k ? "," : "", o.truth.defects[k].depthM,
                                 o.truth.defects[k].ratio);
