@@ -38,7 +38,7 @@ pile 7 $field --length 22 --speed 3700 --defect 20:2:0.55 $soil $quiet          
 pile 8 $field --length 25 --speed 3600 --soil-loss 0.5 $quiet                            # intact, long
 pile 9 $field --length 10 --speed 3800 --interval 10 --defect 3:1:0.85:0.4 --noise 0.01 $soil # slight necking
 pile 10 $field --length 28 --speed 3800 --defect 12:2:0.7 $soil $quiet                   # deep necking
-pile 11 $field --length 30 --speed 3500 --layout 123 --blows 6 --soil-loss 0.95 --noise 0.01 # toe lost in the soil
+pile 11 $field --length 30 --speed 3500 --layout 123 --blows 6 --soil-loss 0.95 --noise 0.015 # toe lost in the soil
 pile 12 $field --length 16 --speed 4000 --layout 123 --blows 3 --defect 4:1.5:1.3 --defect 10:1:0.7 $soil $quiet
 pile 13 $field --length 14 --speed 3850 --interval 10 --pulse haversine $soil $quiet     # intact
 pile 14 $field --length 18 --speed 3950 --soil-layers 1,2,3 $soil $quiet                 # intact, stiffer soil below

@@ -13,8 +13,9 @@ namespace {
 
 // Margin on the window of travel times, for speeds just outside the usual range.
 constexpr double kWindowMargin = 0.03;
-// A toe echo must be at least this share of the blow...
-constexpr double kWeakestToe = 0.02;
+// A toe echo must be at least this share of the blow (where the shaft's soil takes nearly all of
+// it, a hundredth is what comes back)...
+constexpr double kWeakestToe = 0.01;
 // ...and this many noise deviations strong.
 constexpr double kToeSigmas = 4.0;
 // The two halves of a spring toe's echo lie within this many rises of each other, the first

@@ -961,7 +961,8 @@ TEST(FindPileToe, InStrongSoilTheToeIsItsOwnHalfNotTheSoilsAnswer) {
         bool readFromTheAnswer;  // the wave read as the echo is the soil's answer, a rise later
     } cases[] = {
         {"30 m, a free toe, 85 % taken", ToeCondition::kFree, 30, 0.85, 450, 0.9, true},
-        {"40 m, a free toe, 85 % taken", ToeCondition::kFree, 40, 0.85, 300, 1.2, true},
+        // Its own upright half, a hundredth of the blow, taken for a spring toe's first half.
+        {"40 m, a free toe, 85 % taken", ToeCondition::kFree, 40, 0.85, 300, 1.2, false},
         {"30 m, a spring toe, 70 % taken", ToeCondition::kSpring, 30, 0.7, 450, 0.9, true},
         {"18 m, a spring toe, 85 % taken", ToeCondition::kSpring, 18, 0.85, 300, 0.9, true},
         {"30 m, a toe in rock, 85 % taken", ToeCondition::kFixed, 30, 0.85, 150, 0.9, false},
@@ -999,6 +1000,36 @@ TEST(FindPileToe, InStrongSoilTheToeIsItsOwnHalfNotTheSoilsAnswer) {
 // The confidence says whether the toe's time can be trusted: a clear free toe is sure; a blow
 // lasting long against the travel time, a toe whose spring changed its echo, or one whose echo
 // the soil has nearly all taken, is not, though the toe is still found.
+// Where the shaft's soil takes nearly all of the toe's echo, what comes back can be a hundredth
+// of the blow and still stand well out of the noise: that is the toe, given unsure. Under more
+// noise nothing stands out and no toe is given (the demo site's pile 11).
+TEST(FindPileToe, AFaintToeInSoilThatTakesNearlyAll) {
+    struct Case {
+        const char* what;
+        double noise;
+        bool seen;
+    } cases[] = {
+        {"noise of 1 %", 0.01, true},
+        {"noise of 1.5 %", 0.015, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SynthOptions o = SitePile(30, 3500, 20);
+        o.noise = c.noise;
+        o.seed = 11;
+        o.layout = 123;
+        o.blows = 6;
+        o.field.soilLoss = 0.95;
+        const PileToe toe = FindPileToe(FieldRecord(o));
+        ASSERT_EQ(toe.timeUs.has_value(), c.seen);
+        if (c.seen) {
+            const double truth = 2e6 * 30 / 3500;
+            EXPECT_NEAR(*toe.timeUs, truth, 0.01 * truth);
+            EXPECT_LT(toe.confidence, 0.5);
+        }
+    }
+}
+
 TEST(FindPileToe, NotSureWhereTheTimeIsNot) {
     struct Case {
         const char* what;
