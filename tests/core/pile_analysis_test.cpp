@@ -961,7 +961,7 @@ TEST(FindPileToe, InStrongSoilTheToeIsItsOwnHalfNotTheSoilsAnswer) {
         bool readFromTheAnswer;  // the wave read as the echo is the soil's answer, a rise later
     } cases[] = {
         {"30 m, a free toe, 85 % taken", ToeCondition::kFree, 30, 0.85, 450, 0.9, true},
-        // Its own upright half, a hundredth of the blow, taken for a spring toe's first half.
+        // Its own upright half, a hundredth of the blow, now counts: the toe is read from it.
         {"40 m, a free toe, 85 % taken", ToeCondition::kFree, 40, 0.85, 300, 1.2, false},
         {"30 m, a spring toe, 70 % taken", ToeCondition::kSpring, 30, 0.7, 450, 0.9, true},
         {"18 m, a spring toe, 85 % taken", ToeCondition::kSpring, 18, 0.85, 300, 0.9, true},
@@ -997,9 +997,6 @@ TEST(FindPileToe, InStrongSoilTheToeIsItsOwnHalfNotTheSoilsAnswer) {
     }
 }
 
-// The confidence says whether the toe's time can be trusted: a clear free toe is sure; a blow
-// lasting long against the travel time, a toe whose spring changed its echo, or one whose echo
-// the soil has nearly all taken, is not, though the toe is still found.
 // Where the shaft's soil takes nearly all of the toe's echo, what comes back can be a hundredth
 // of the blow and still stand well out of the noise: that is the toe, given unsure. Under more
 // noise nothing stands out and no toe is given (the demo site's pile 11).
@@ -1030,6 +1027,9 @@ TEST(FindPileToe, AFaintToeInSoilThatTakesNearlyAll) {
     }
 }
 
+// The confidence says whether the toe's time can be trusted: a clear free toe is sure; a blow
+// lasting long against the travel time, a toe whose spring changed its echo, or one whose echo
+// the soil has nearly all taken, is not, though the toe is still found.
 TEST(FindPileToe, NotSureWhereTheTimeIsNot) {
     struct Case {
         const char* what;
