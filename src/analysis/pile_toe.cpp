@@ -124,18 +124,12 @@ bool IsWayBack(const EchoScan& scan, const Arrival& a, const Arrival& b) {
            lag <= longestUs && share >= kWayBackLeast && share <= kWayBackMost;
 }
 
-// The first wave back that can be the way back of `a`; none when there is none.
+// The first wave back that can be the way back of `a` (the arrivals are in time order); none
+// when there is none.
 const Arrival* WayBack(const EchoScan& scan, const Arrival& a) {
     const auto it = std::find_if(scan.arrivals.begin(), scan.arrivals.end(),
                                  [&](const Arrival& b) { return IsWayBack(scan, a, b); });
     return it == scan.arrivals.end() ? nullptr : &*it;
-}
-
-// Whether the change that sent `a` back ends before `before` comes back.
-bool WayBack(const EchoScan& scan, const Arrival& a, const Arrival& before) {
-    return std::any_of(scan.arrivals.begin(), scan.arrivals.end(), [&](const Arrival& b) {
-        return b.index < before.index && IsWayBack(scan, a, b);
-    });
 }
 
 // Whether `a` is the far end of a change: a wave of the other sign back before it, from a rise
@@ -266,16 +260,17 @@ private:
 const Arrival* PastADeepChange(const EchoScan& scan, const ToeCandidates& candidates,
                                const Arrival* best) {
     const double size = std::fabs(best->amplitude);
+    const Arrival* farEnd = WayBack(scan, *best);
     const Arrival* later = candidates.StrongestAfter(*best, 2 * scan.width, kNearTie * size);
-    if (later != nullptr && (WayBack(scan, *best, *later) || WayIn(scan, *best))) {
+    if (later != nullptr &&
+        ((farEnd != nullptr && farEnd->index < later->index) || WayIn(scan, *best))) {
         return later;
     }
-    if (best->amplitude < 0 && LostToSoil(scan, best->timeUs) < kAnsweringSoil) {
-        if (const Arrival* farEnd = WayBack(scan, *best)) {
-            if (const Arrival* past =
-                    candidates.StrongestAfter(*farEnd, scan.width / 2, kPastFarEndShare * size)) {
-                return past;
-            }
+    if (farEnd != nullptr && best->amplitude < 0 &&
+        LostToSoil(scan, best->timeUs) < kAnsweringSoil) {
+        if (const Arrival* past =
+                candidates.StrongestAfter(*farEnd, scan.width / 2, kPastFarEndShare * size)) {
+            return past;
         }
     }
     return best;
