@@ -179,12 +179,13 @@ SoilsAnswers FindSoilsAnswers(const EchoScan& scan, const std::vector<const Arri
 }
 
 // Where the shaft comes back below the change that sent `echoes[i]`: the next echo of the
-// other sign within `longestUs`, neither much weaker nor much stronger, before any stronger
-// one of the same sign (its index; none where the way back is not seen).
+// other sign from `echoes[from]` on within `longestUs`, neither much weaker nor much stronger,
+// before any stronger one of the same sign (its index; none where the way back is not seen).
 std::optional<size_t> WayBack(const std::vector<const Arrival*>& echoes, size_t i, double longestUs,
-                              const SoilsAnswers& answers) {
+                              const SoilsAnswers& answers, size_t from = 0) {
     const Arrival& a = *echoes[i];
-    for (size_t j = i + 1; j < echoes.size() && echoes[j]->timeUs - a.timeUs <= longestUs; ++j) {
+    for (size_t j = std::max(i + 1, from);
+         j < echoes.size() && echoes[j]->timeUs - a.timeUs <= longestUs; ++j) {
         const Arrival& b = *echoes[j];
         if ((b.amplitude > 0) == (a.amplitude > 0)) {
             if (std::fabs(b.amplitude) > std::fabs(a.amplitude)) {
@@ -259,7 +260,24 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
         d.kind = a.amplitude > 0 ? DefectKind::kNecking : DefectKind::kBulge;
         // A wave inside the blow has no size to compare with a way back.
         if (!a.insideBlow) {
-            if (const std::optional<size_t> back = WayBack(echoes, i, longestUs, answers)) {
+            std::optional<size_t> back = WayBack(echoes, i, longestUs, answers);
+            // A first way back where the soil's answer to the change comes back is that answer
+            // where one at least as large follows within the longest change: the change is
+            // longer than that, and the later one is its far end (else read as a change of the
+            // other kind below it).
+            if (back) {
+                const double lag = (echoes[*back]->timeUs - a.timeUs) / riseUs;
+                const std::optional<size_t> further =
+                    lag >= kAnswerFromRises && lag <= kAnswerToRises
+                        ? WayBack(echoes, i, longestUs, answers, *back + 1)
+                        : std::nullopt;
+                if (further &&
+                    std::fabs(echoes[*further]->amplitude) >= std::fabs(echoes[*back]->amplitude)) {
+                    used[*back] = true;
+                    back = further;
+                }
+            }
+            if (back) {
                 d.endUs = echoes[*back]->timeUs;
                 used[*back] = true;
             }

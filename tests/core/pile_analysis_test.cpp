@@ -294,6 +294,50 @@ TEST(PickDefects, AWeakWaveDoesNotTakeAStrongOneForItsWayBack) {
     EXPECT_NEAR(*found[1].ratio, 0.6, 1e-9);
 }
 
+// The soil answers a necking's start a rise later with a wave of the other sign, as the
+// necking's far end would; a change longer than that has its far end further down, and the
+// answer is not it (the far end was read as a bulge below the necking).
+TEST(PickDefects, ALongChangesFarEndLiesPastTheSoilsAnswer) {
+    // The blow rises over 200 µs; 1 mm per µs.
+    struct Case {
+        const char* what;
+        std::vector<Arrival> arrivals;
+        double endUs;
+        std::vector<double> timesUs;
+    } cases[] = {
+        {"a necking 1.5 m long, answered a rise and a quarter on",
+         {At(4000, 0.3), At(4250, -0.12), At(5500, -0.25)},
+         5500,
+         {4000}},
+        {"a bulge 1.5 m long, answered a rise and a quarter on",
+         {At(4000, -0.3), At(4250, 0.12), At(5500, 0.25)},
+         5500,
+         {4000}},
+        // A short necking's far end lies where the answer would: a weaker wave further down
+        // is a change of its own.
+        {"a short necking, a weaker rise below it",
+         {At(4000, 0.3), At(4250, -0.2), At(5500, -0.12)},
+         4250,
+         {4000, 5500}},
+        // Two rises and a half on, the first wave is no answer.
+        {"a necking's far end past the answer's reach",
+         {At(4000, 0.3), At(4500, -0.12), At(5500, -0.25)},
+         4500,
+         {4000, 5500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<PileDefect> found = PickDefects(ScanOf(c.arrivals), 9000, 1e-3);
+        std::vector<double> times;
+        for (const PileDefect& d : found) {
+            times.push_back(d.timeUs);
+        }
+        EXPECT_EQ(times, c.timesUs);
+        ASSERT_FALSE(found.empty());
+        EXPECT_EQ(found[0].endUs, c.endUs);
+    }
+}
+
 TEST(PickDefects, WhatTheBlowLeavesIsNoDefect) {
     struct Case {
         const char* what;
