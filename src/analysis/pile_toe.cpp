@@ -38,6 +38,9 @@ constexpr double kUprightHalfToRises = 1.8;
 constexpr double kAnswerFollowedShare = 0.2;
 constexpr double kAnswerFollowedFromRises = 0.3;
 constexpr double kAnswerFollowedToRises = 1.7;
+// Where the soil is read to take this share or more, the echo's upright half can be gone
+// whole (see SoilsAnswer).
+constexpr double kAllButLost = 0.98;
 // The soil's answer carries the memory of the soil's springs; a toe in rock's echo is the blow
 // as the concrete left it. Where a damped blow explains the inverted wave within this share of
 // every spring's shape, it is the toe's own echo, its upright lobe what the damping left.
@@ -108,6 +111,18 @@ bool SoilsAnswer(const EchoScan& scan, const Arrival& toe) {
         }
         return most;
     };
+    // Where the soil is read to take all but a sliver, nothing of the upright half may be
+    // left: the answer shows by no upright wave back after it at all (a toe in rock's echo
+    // keeps the soil's upright answer there).
+    const double riseUs = scan.width * scan.intervalUs;
+    if (LostToSoil(scan, toe.timeUs) >= kAllButLost &&
+        std::none_of(scan.arrivals.begin(), scan.arrivals.end(), [&](const Arrival& u) {
+            const double lag = u.timeUs - toe.timeUs;
+            return u.amplitude > 0 && lag >= kAnswerFollowedFromRises * riseUs &&
+                   lag <= kAnswerFollowedToRises * riseUs;
+        })) {
+        return true;
+    }
     return upright(-kUprightHalfToRises, -kUprightHalfFromRises) >= kUprightHalfShare &&
            upright(kAnswerFollowedFromRises, kAnswerFollowedToRises) <= kAnswerFollowedShare;
 }
