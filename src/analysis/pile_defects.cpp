@@ -79,9 +79,10 @@ double Explained(const EchoScan& scan, const Arrival& a, double rises) {
 }
 
 // The echoes that may be changes of section: back after the blow's own peak and before the
-// toe's echo (`end`), standing out enough, and no echo of two others.
+// toe's echo (`end`), standing out enough (sending back at least `share` of what a change
+// must), and no echo of two others.
 std::vector<const Arrival*> EchoesOfChanges(const EchoScan& scan, double end,
-                                            const DefectOptions& options) {
+                                            const DefectOptions& options, double share = 1.0) {
     const double riseUs = scan.width * scan.intervalUs;
     std::vector<const Arrival*> echoes;
     for (const Arrival& a : scan.arrivals) {
@@ -100,8 +101,8 @@ std::vector<const Arrival*> EchoesOfChanges(const EchoScan& scan, double end,
         if (a.timeUs >= 0.5 * riseUs && a.timeUs < end && a.sigmas >= options.sigmas &&
             std::fabs(a.amplitude) >= smallest &&
             (a.insideBlow ||
-             Reflection(scan, a) >= (a.amplitude < 0 ? options.smallestBulgeReflection
-                                                     : options.smallestReflection))) {
+             Reflection(scan, a) >= share * (a.amplitude < 0 ? options.smallestBulgeReflection
+                                                             : options.smallestReflection))) {
             echoes.push_back(&a);
         }
     }
@@ -178,12 +179,25 @@ SoilsAnswers FindSoilsAnswers(const EchoScan& scan, const std::vector<const Arri
     return answers;
 }
 
+// The echoes under the share a change must send back that count only with their way back
+// (see DefectOptions::pairedShare).
+struct FaintEchoes {
+    std::vector<const Arrival*> echoes;
+
+    bool Contains(const Arrival* a) const {
+        return std::find(echoes.begin(), echoes.end(), a) != echoes.end();
+    }
+};
+
 // Where the shaft comes back below the change that sent `echoes[i]`: the next echo of the
 // other sign from `echoes[from]` on within `longestUs`, neither much weaker nor much stronger,
 // before any stronger one of the same sign (its index; none where the way back is not seen).
+// A faint echo is only a faint one's way back.
 std::optional<size_t> WayBack(const std::vector<const Arrival*>& echoes, size_t i, double longestUs,
-                              const SoilsAnswers& answers, size_t from = 0) {
+                              const SoilsAnswers& answers, const FaintEchoes& faint,
+                              size_t from = 0) {
     const Arrival& a = *echoes[i];
+    const bool faintStart = faint.Contains(&a);
     for (size_t j = std::max(i + 1, from);
          j < echoes.size() && echoes[j]->timeUs - a.timeUs <= longestUs; ++j) {
         const Arrival& b = *echoes[j];
@@ -191,6 +205,9 @@ std::optional<size_t> WayBack(const std::vector<const Arrival*>& echoes, size_t 
             if (std::fabs(b.amplitude) > std::fabs(a.amplitude)) {
                 break;
             }
+            continue;
+        }
+        if (!faintStart && faint.Contains(&b)) {
             continue;
         }
         // A change the soil answers is no other change's way back.
@@ -241,6 +258,14 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
     std::vector<const Arrival*> echoes = EchoesOfChanges(scan, end, options);
     const SoilsAnswers answers = FindSoilsAnswers(scan, echoes, options);
     echoes.insert(echoes.end(), answers.starts.begin(), answers.starts.end());
+    FaintEchoes faint;
+    for (const Arrival* a : EchoesOfChanges(scan, end, options, options.pairedShare)) {
+        if (!a->insideBlow && a->timeUs >= options.earlyRises * riseUs &&
+            std::find(echoes.begin(), echoes.end(), a) == echoes.end()) {
+            faint.echoes.push_back(a);
+        }
+    }
+    echoes.insert(echoes.end(), faint.echoes.begin(), faint.echoes.end());
     std::sort(echoes.begin(), echoes.end(),
               [](const Arrival* x, const Arrival* y) { return x->index < y->index; });
     const double longestUs = metresPerUs > 0 ? options.longestM / metresPerUs : 0.0;
@@ -260,7 +285,7 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
         d.kind = a.amplitude > 0 ? DefectKind::kNecking : DefectKind::kBulge;
         // A wave inside the blow has no size to compare with a way back.
         if (!a.insideBlow) {
-            std::optional<size_t> back = WayBack(echoes, i, longestUs, answers);
+            std::optional<size_t> back = WayBack(echoes, i, longestUs, answers, faint);
             // A first way back where the soil's answer to the change comes back is that answer
             // where one at least as large follows within the longest change: the change is
             // longer than that, and the later one is its far end (else read as a change of the
@@ -269,13 +294,18 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
                 const double lag = (echoes[*back]->timeUs - a.timeUs) / riseUs;
                 const std::optional<size_t> further =
                     lag >= kAnswerFromRises && lag <= kAnswerToRises
-                        ? WayBack(echoes, i, longestUs, answers, *back + 1)
+                        ? WayBack(echoes, i, longestUs, answers, faint, *back + 1)
                         : std::nullopt;
                 if (further &&
                     std::fabs(echoes[*further]->amplitude) >= std::fabs(echoes[*back]->amplitude)) {
                     used[*back] = true;
                     back = further;
                 }
+            }
+            // A faint echo counts only with its way back, clear of the soil's answer.
+            if (faint.Contains(&a) &&
+                (!back || echoes[*back]->timeUs - a.timeUs < options.pairedFromRises * riseUs)) {
+                continue;
             }
             if (back) {
                 d.endUs = echoes[*back]->timeUs;
@@ -286,7 +316,7 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
         // the soil's broad pull on the shaft met more than once, not a change of section.
         if (d.kind == DefectKind::kBulge && d.endUs == 0 && !a.insideBlow &&
             std::any_of(echoes.begin(), echoes.end(), [&](const Arrival* b) {
-                return b != &a && b->amplitude < 0 && !b->insideBlow &&
+                return b != &a && b->amplitude < 0 && !b->insideBlow && !faint.Contains(b) &&
                        std::fabs(b->timeUs - a.timeUs) <= kSoilReachRises * riseUs;
             })) {
             continue;

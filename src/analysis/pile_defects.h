@@ -49,6 +49,12 @@ struct DefectOptions {
     // band-passed trace within `likeRises` rises either side of it.
     double leastExplained = 0.3;
     double likeRises = 1.5;
+    // Beyond `earlyRises`, an echo sending back down to this share of what a change must
+    // still counts where its way back follows it from `pairedFromRises` rises on: a change's
+    // two ends, of the other sign and a like size, are no soil layer's swing nor noise. Such a
+    // faint echo is no other change's way back.
+    double pairedShare = 0.4;
+    double pairedFromRises = 2.5;
 };
 
 // Metres per µs of two-way travel time, by the length-fixed rule: the pile length over the

@@ -338,6 +338,44 @@ TEST(PickDefects, ALongChangesFarEndLiesPastTheSoilsAnswer) {
     }
 }
 
+// A change's echo under the share a change must send back (a weak bulge deep in soil, its
+// fading read too small) still counts where its far end's echo follows it, of the other sign
+// and a like size, further down than the soil's answer comes back. Alone, or answered, it is
+// nothing; nor is it a stronger change's way back.
+TEST(PickDefects, AFaintChangeCountsWithItsFarEnd) {
+    // The blow rises over 200 µs; 1 mm per µs. A bulge must send back 5 %, a necking 4 %.
+    struct Case {
+        const char* what;
+        std::vector<Arrival> arrivals;
+        std::vector<double> timesUs;
+        std::vector<double> endsUs;
+    } cases[] = {
+        {"a faint bulge, its far end 0.7 m down",
+         {At(4000, -0.06), At(4700, 0.055)},
+         {4000},
+         {4700}},
+        {"a faint bulge alone", {At(4000, -0.06)}, {}, {}},
+        {"a faint bulge, answered a rise and a quarter on",
+         {At(4000, -0.06), At(4250, 0.055)},
+         {},
+         {}},
+        {"a necking, a faint inverted wave 0.7 m down",
+         {At(4000, 0.12), At(4700, -0.06)},
+         {4000},
+         {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> times, ends;
+        for (const PileDefect& d : PickDefects(ScanOf(c.arrivals), 9000, 1e-3)) {
+            times.push_back(d.timeUs);
+            ends.push_back(d.endUs);
+        }
+        EXPECT_EQ(times, c.timesUs);
+        EXPECT_EQ(ends, c.endsUs);
+    }
+}
+
 TEST(PickDefects, WhatTheBlowLeavesIsNoDefect) {
     struct Case {
         const char* what;
