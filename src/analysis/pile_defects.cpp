@@ -290,6 +290,7 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
             // where one at least as large follows within the longest change: the change is
             // longer than that, and the later one is its far end (else read as a change of the
             // other kind below it).
+            std::optional<size_t> answer;
             if (back) {
                 const double lag = (echoes[*back]->timeUs - a.timeUs) / riseUs;
                 const std::optional<size_t> further =
@@ -298,7 +299,7 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
                         : std::nullopt;
                 if (further &&
                     std::fabs(echoes[*further]->amplitude) >= std::fabs(echoes[*back]->amplitude)) {
-                    used[*back] = true;
+                    answer = back;
                     back = further;
                 }
             }
@@ -306,6 +307,9 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
             if (faint.Contains(&a) &&
                 (!back || echoes[*back]->timeUs - a.timeUs < options.pairedFromRises * riseUs)) {
                 continue;
+            }
+            if (answer) {
+                used[*answer] = true;
             }
             if (back) {
                 d.endUs = echoes[*back]->timeUs;
