@@ -39,8 +39,10 @@ constexpr double kAnswerFollowedShare = 0.2;
 constexpr double kAnswerFollowedFromRises = 0.3;
 constexpr double kAnswerFollowedToRises = 1.7;
 // Where the soil is read to take this share or more, the echo's upright half can be gone
-// whole (see SoilsAnswer).
+// whole (see SoilsAnswer). What the soil answers with there is faint: an inverted wave over
+// this share of the blow is a toe in rock's own echo, the soil read too strong.
 constexpr double kAllButLost = 0.98;
+constexpr double kFaintestAnswer = 0.15;
 // The soil's answer carries the memory of the soil's springs; a toe in rock's echo is the blow
 // as the concrete left it. Where a damped blow explains the inverted wave within this share of
 // every spring's shape, it is the toe's own echo, its upright lobe what the damping left.
@@ -115,7 +117,7 @@ bool SoilsAnswer(const EchoScan& scan, const Arrival& toe) {
     // left: the answer shows by no upright wave back after it at all (a toe in rock's echo
     // keeps the soil's upright answer there).
     const double riseUs = scan.width * scan.intervalUs;
-    if (LostToSoil(scan, toe.timeUs) >= kAllButLost &&
+    if (LostToSoil(scan, toe.timeUs) >= kAllButLost && -toe.amplitude <= kFaintestAnswer &&
         std::none_of(scan.arrivals.begin(), scan.arrivals.end(), [&](const Arrival& u) {
             const double lag = u.timeUs - toe.timeUs;
             return u.amplitude > 0 && lag >= kAnswerFollowedFromRises * riseUs &&

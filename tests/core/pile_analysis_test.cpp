@@ -1084,6 +1084,38 @@ TEST(FindPileToe, TheSoilsAnswerOrADampedRockEcho) {
     }
 }
 
+// Where the soil is read to take all but a sliver, an inverted toe wave with nothing upright
+// after it is the soil's answer only if it is faint: this toe in rock sends back nearly a
+// quarter of the blow under soil read far too strong (a bulge near the head makes the pull
+// after the blow large). It was put a rise early, 3 % off.
+TEST(FindPileToe, AStrongInvertedEchoIsNoAnswerWhateverTheSoilIsReadToTake) {
+    SynthOptions o = Pile(26.513, 3667.1, ToeCondition::kFixed, 0.0042);
+    o.intervalUs = 40;
+    o.seed = 1298613380u;
+    o.pile.defects = {{8.698, 1.931, 1.995, 0.381}, {17.239, 0.680, 0.721, 0}};
+    o.field = {.enabled = true,
+               .soilLoss = 0.644,
+               .soilLayers = {},
+               .soilSpringHz = 392,
+               .toeDashpot = 0.534,
+               .q = 41.78,
+               .speedGradient = 0.0329,
+               .pulse = synth::PulseShape::kHaversine,
+               .pulseMs = 0.757,
+               .pulseSpread = 0.08,
+               .resonanceHz = 27752,
+               .antiAlias = 0.7185,
+               .pretrigger = 16,
+               .offset = 0.0089,
+               .drift = -0.0171};
+    const double truth = 14227;
+    const PileToe toe = FindPileToe(FieldRecord(o));
+    ASSERT_TRUE(toe.timeUs);
+    EXPECT_NEAR(*toe.timeUs, truth, 0.01 * truth);
+    ASSERT_TRUE(toe.echoUs);
+    EXPECT_EQ(*toe.echoUs, *toe.timeUs);
+}
+
 // In strong soil an upright toe echo comes back weakened, with the soil's inverted answer to it
 // a rise later and stronger: the toe is where its own half begins, not at the answer, and it
 // is never sure. A toe in rock, inverted itself, stays where its echo is, though the soil's
