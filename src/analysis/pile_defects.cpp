@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "analysis/pile_analysis.h"
@@ -78,11 +79,19 @@ double Explained(const EchoScan& scan, const Arrival& a, double rises) {
     return xx > 0 && yy > 0 ? xy * xy / (xx * yy) : 0.0;
 }
 
+// Whether an echo sends back at least `share` of what a change must (one inside the blow has
+// no size to judge).
+bool SendsBack(const EchoScan& scan, const Arrival& a, const DefectOptions& options, double share) {
+    return a.insideBlow ||
+           Reflection(scan, a) >= share * (a.amplitude < 0 ? options.smallestBulgeReflection
+                                                           : options.smallestReflection);
+}
+
 // The echoes that may be changes of section: back after the blow's own peak and before the
-// toe's echo (`end`), standing out enough (sending back at least `share` of what a change
-// must), and no echo of two others.
-std::vector<const Arrival*> EchoesOfChanges(const EchoScan& scan, double end,
-                                            const DefectOptions& options, double share = 1.0) {
+// toe's echo (`end`), standing out enough and sending back at least `share` of what a change
+// must.
+std::vector<const Arrival*> StandingEchoes(const EchoScan& scan, double end,
+                                           const DefectOptions& options, double share) {
     const double riseUs = scan.width * scan.intervalUs;
     std::vector<const Arrival*> echoes;
     for (const Arrival& a : scan.arrivals) {
@@ -99,14 +108,18 @@ std::vector<const Arrival*> EchoesOfChanges(const EchoScan& scan, double end,
         // Within half a rise of the blow's peak a wave is the blow itself, shaped a little
         // otherwise than the blow's likeness (a double hit, the hammer's bounce).
         if (a.timeUs >= 0.5 * riseUs && a.timeUs < end && a.sigmas >= options.sigmas &&
-            std::fabs(a.amplitude) >= smallest &&
-            (a.insideBlow ||
-             Reflection(scan, a) >= share * (a.amplitude < 0 ? options.smallestBulgeReflection
-                                                             : options.smallestReflection))) {
+            std::fabs(a.amplitude) >= smallest && SendsBack(scan, a, options, share)) {
             echoes.push_back(&a);
         }
     }
-    // An echo of two echoes is no change of its own.
+    return echoes;
+}
+
+// The echoes among `echoes` that are no echo of two others of them: an echo of two echoes is
+// no change of its own.
+std::vector<const Arrival*> WithoutEchoesOfTwo(const EchoScan& scan,
+                                               const std::vector<const Arrival*>& echoes) {
+    const double riseUs = scan.width * scan.intervalUs;
     std::vector<const Arrival*> changes;
     for (const Arrival* a : echoes) {
         if (!EchoOfTwo(scan, *a, echoes, riseUs, kMultipleMargin)) {
@@ -255,11 +268,18 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
     // it included, is no part of the shaft.
     const double end = endUs - kToeEchoRises * scan.width * scan.intervalUs;
     const double riseUs = scan.width * scan.intervalUs;
-    std::vector<const Arrival*> echoes = EchoesOfChanges(scan, end, options);
+    // Every echo that may be a change, faint ones included; those that send back all a change
+    // must are judged as echoes of two against each other alone, the faint ones against all.
+    const std::vector<const Arrival*> standing =
+        StandingEchoes(scan, end, options, std::min(options.pairedShare, 1.0));
+    std::vector<const Arrival*> strong;
+    std::copy_if(standing.begin(), standing.end(), std::back_inserter(strong),
+                 [&](const Arrival* a) { return SendsBack(scan, *a, options, 1.0); });
+    std::vector<const Arrival*> echoes = WithoutEchoesOfTwo(scan, strong);
     const SoilsAnswers answers = FindSoilsAnswers(scan, echoes, options);
     echoes.insert(echoes.end(), answers.starts.begin(), answers.starts.end());
     FaintEchoes faint;
-    for (const Arrival* a : EchoesOfChanges(scan, end, options, options.pairedShare)) {
+    for (const Arrival* a : WithoutEchoesOfTwo(scan, standing)) {
         if (!a->insideBlow && a->timeUs >= options.earlyRises * riseUs &&
             std::find(echoes.begin(), echoes.end(), a) == echoes.end()) {
             faint.echoes.push_back(a);
