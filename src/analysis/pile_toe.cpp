@@ -71,6 +71,12 @@ constexpr double kWayInMost = 2.5;
 // the change twice, can be the weaker of the two.
 constexpr double kPastFarEndShare = 0.5;
 
+// Past what looks like a spring toe's two halves, a wave back this many rises after the second
+// half or more and at least this share of the first as sent back is the toe (see
+// WithItsFirstHalf).
+constexpr int kPastTwoHalvesRises = 2;
+constexpr double kPastTwoHalvesShare = 1.25;
+
 // Waves in the window are compared as the pile sent them back: a wave from deeper has crossed
 // more of the soil along the shaft, which takes its share on the way down and back. Only half
 // of that fading is undone, for the share read from the soil's pull just after the blow runs
@@ -248,6 +254,25 @@ public:
         return later;
     }
 
+    // The strongest wave back more than `gap` samples after `a` that is no echo of two others
+    // and, as sent back, at least `share` of `a`; none when there is no such wave.
+    const Arrival* StrongerAfter(const Arrival& a, int gap, double share) const {
+        const double least = share * Rank(a).second;
+        const Arrival* later = nullptr;
+        double laterSize = 0;
+        for (const Arrival& b : scan_.arrivals) {
+            if (!Contains(b) || b.index <= a.index + gap) {
+                continue;
+            }
+            const std::pair<bool, double> r = Rank(b);
+            if (r.first && r.second >= least && (later == nullptr || r.second > laterSize)) {
+                later = &b;
+                laterSize = r.second;
+            }
+        }
+        return later;
+    }
+
     // The size of the strongest other wave in the window, the toe's own side lobes (within two
     // rises) aside.
     double StrongestBeside(const Arrival& toe) const {
@@ -325,6 +350,18 @@ ToeEcho WithItsFirstHalf(const EchoScan& scan, const ToeCandidates& candidates,
             }
             if (!echo.fit || echo.fit->spring) {
                 echo.arrival = &a;
+                // Nothing primary comes back after a toe's echo. A wave later in the window
+                // that no echo of two explains, stronger than the first half as sent back,
+                // shows the pair to be a deep necking's start and its far end, the soil's
+                // answer to the start on it (only soil that answers makes a far end that much
+                // stronger than its start): the toe is that wave.
+                const int gap = best->index - a.index + kPastTwoHalvesRises * scan.width;
+                const Arrival* later = LostToSoil(scan, best->timeUs) >= kAnsweringSoil
+                                           ? candidates.StrongerAfter(a, gap, kPastTwoHalvesShare)
+                                           : nullptr;
+                if (later != nullptr) {
+                    return ToeEcho{later, std::nullopt, false};
+                }
             }
             break;
         }

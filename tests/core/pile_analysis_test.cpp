@@ -770,6 +770,42 @@ TEST(PickPileToe, PastABulgesFarEndAWeakerToe) {
     }
 }
 
+// A weak upright wave and a stronger inverted one a rise or two later look like a spring toe's
+// two halves. In soil that answers they can be a deep necking's start and its far end with the
+// soil's answer to the start on it; nothing primary comes back after a toe's echo, so a wave
+// later in the window stronger than the first half as sent back is the toe. In light soil no
+// far end is that much stronger than its start, and the halves stay the toe's.
+TEST(PickPileToe, PastWhatLooksLikeASpringToesHalves) {
+    struct Case {
+        const char* what;
+        std::vector<Arrival> arrivals;
+        double lost;  // of a wave back at 6,300 µs
+        double toeUs;
+    } cases[] = {
+        {"a necking's two ends, then the toe",
+         {At(6200, 0.15), At(6600, -0.4), At(7400, 0.25)},
+         0.7,
+         7400},
+        {"the wave after them weaker than the first half",
+         {At(6200, 0.15), At(6600, -0.4), At(7400, 0.1)},
+         0.7,
+         6200},
+        {"the wave within two rises of the second half",
+         {At(6200, 0.15), At(6600, -0.4), At(6900, 0.25)},
+         0.7,
+         6200},
+        {"light soil", {At(6200, 0.15), At(6600, -0.4), At(7400, 0.25)}, 0, 6200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EchoScan scan = ScanOf(c.arrivals);
+        scan.fadePerUs = -std::log(1.0 - c.lost) / 6300;
+        const PileToe toe = PickPileToe(scan, 14, 3800);
+        ASSERT_TRUE(toe.timeUs);
+        EXPECT_EQ(*toe.timeUs, c.toeUs);
+    }
+}
+
 TEST(PickPileToe, ConfidenceIsNeverBelowZero) {
     // A spring toe's echo begins with its weaker first half, which is taken; a wave elsewhere
     // stronger than that half lowers the confidence, to no less than nothing.
@@ -1114,6 +1150,111 @@ TEST(FindPileToe, AStrongInvertedEchoIsNoAnswerWhateverTheSoilIsReadToTake) {
     EXPECT_NEAR(*toe.timeUs, truth, 0.01 * truth);
     ASSERT_TRUE(toe.echoUs);
     EXPECT_EQ(*toe.echoUs, *toe.timeUs);
+}
+
+// A deep necking in strong soil comes back as a weak upright echo and, a rise or so later, a
+// stronger inverted one (its far end with the soil's answer to its start on it): the pattern
+// of a spring toe's two halves. Nothing primary comes back after a toe's echo, so a wave later
+// in the window, stronger as sent back and no echo of two, is the toe. Both piles had the
+// necking's start read as the toe, 21 % and 18 % early; the third keeps its toe, a wave after
+// its halves only a little stronger.
+TEST(FindPileToe, AWaveAfterWhatLooksLikeASpringToesHalvesIsTheToe) {
+    struct Case {
+        const char* what;
+        ToeCondition toe;
+        double length, speed, noise;
+        int intervalUs;
+        uint32_t seed;
+        std::vector<synth::Defect> defects;
+        synth::FieldOptions field;
+        double truth;
+    } cases[] = {
+        {"a free toe under a necking of 0.62 at 29 m",
+         ToeCondition::kFree,
+         37.729,
+         3461.7,
+         0.0061,
+         40,
+         3679073601u,
+         {{12.269, 1.410, 0.793, 0.180}, {29.449, 1.931, 0.619, 0.355}},
+         {.enabled = true,
+          .soilLoss = 0.698,
+          .soilLayers = {},
+          .soilSpringHz = 117,
+          .toeDashpot = 0.583,
+          .q = 69.62,
+          .speedGradient = 0.0324,
+          .pulse = synth::PulseShape::kHalfSine,
+          .pulseMs = 1.494,
+          .pulseSpread = 0.08,
+          .resonanceHz = 24742,
+          .antiAlias = 0.8508,
+          .pretrigger = 19,
+          .offset = -0.0004,
+          .drift = 0.0121},
+         21452},
+        {"a spring toe under a necking of 0.51 at 29 m",
+         ToeCondition::kSpring,
+         35.739,
+         3307.0,
+         0.0127,
+         40,
+         2690417258u,
+         {{8.153, 0.943, 1.181, 0}, {29.264, 1.191, 0.506, 0.239}},
+         {.enabled = true,
+          .soilLoss = 0.862,
+          .soilLayers = {},
+          .soilSpringHz = 124,
+          .toeDashpot = 0.538,
+          .toeSpringHz = 253,
+          .q = 28.32,
+          .speedGradient = -0.0369,
+          .pulse = synth::PulseShape::kHaversine,
+          .pulseMs = 1.493,
+          .pulseSpread = 0.08,
+          .resonanceHz = 21349,
+          .antiAlias = 0.7778,
+          .pretrigger = 6,
+          .offset = 0.0016,
+          .drift = 0.0193},
+         22023},
+        {"a free toe with its answer, a slightly stronger wave after them",
+         ToeCondition::kFree,
+         41.094,
+         4125.7,
+         0.0135,
+         50,
+         3304960562u,
+         {{1.524, 1.442, 0.815, 0}, {22.722, 3.032, 0.625, 0.361}},
+         {.enabled = true,
+          .soilLoss = 0.776,
+          .soilLayers = {},
+          .soilSpringHz = 278,
+          .toeDashpot = 0.466,
+          .q = 53.15,
+          .speedGradient = -0.0447,
+          .pulse = synth::PulseShape::kHalfSine,
+          .pulseMs = 1.419,
+          .pulseSpread = 0.08,
+          .resonanceHz = 12494,
+          .antiAlias = 0.7747,
+          .pretrigger = 13,
+          .offset = 0.0023,
+          .drift = 0.0187},
+         20380},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SynthOptions o = Pile(c.length, c.speed, c.toe, c.noise);
+        o.intervalUs = c.intervalUs;
+        o.seed = c.seed;
+        o.pile.defects = c.defects;
+        o.field = c.field;
+        const PileToe toe = FindPileToe(FieldRecord(o));
+        ASSERT_TRUE(toe.timeUs);
+        EXPECT_NEAR(*toe.timeUs, c.truth, 0.01 * c.truth);
+        EXPECT_LT(toe.confidence, 0.5);
+    }
 }
 
 // In strong soil an upright toe echo comes back weakened, with the soil's inverted answer to it
