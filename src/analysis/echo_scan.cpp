@@ -37,8 +37,14 @@ constexpr double kFarLobeShare = 0.1;
 constexpr int kMostArrivals = 40;
 // An arrival this soon after the blow's peak (in rises) came back while the blow lasted.
 constexpr double kInsideBlowRises = 1.5;
-// A wave's front is read against the lowest of the trace this many rises before its peak.
-constexpr int kFrontLookBackRises = 2;
+// A wave's front is read against the lowest of the trace this many rises before its peak: its
+// own onset and the lobe the band leaves before it lie within that; further back lies the tail
+// of whatever came before (the soil's slow swing, an earlier echo's lobe), whose bottom would
+// stand for the trough and put the front early.
+constexpr double kFrontLookBackRises = 1.75;
+// Just after the blow, within this many rises of its peak, that look back reaches into the
+// blow's falling half.
+constexpr int kOnBlowsTailRises = 3;
 
 // Gaussian smoothing of deviation `sigma` samples, zero outside the record.
 std::vector<double> Smooth(const std::vector<double>& x, double sigma) {
@@ -79,7 +85,7 @@ double LeadingEdge(const std::vector<double>& x, int at, int sign, int w) {
         }
     }
     double trough = sign * x[top];
-    for (int k = std::max(0, top - kFrontLookBackRises * w); k < top; ++k) {
+    for (int k = std::max(0, top - static_cast<int>(kFrontLookBackRises * w)); k < top; ++k) {
         trough = std::min(trough, sign * x[k]);
     }
     const double half = 0.5 * (sign * x[top] + trough);
@@ -344,7 +350,7 @@ void TimeArrivals(EchoScan& scan, const Likeness& like) {
     for (Arrival& a : scan.arrivals) {
         const int i = a.index;
         const bool onBlowsTail =
-            i - peak >= kInsideBlowRises * w && i - peak < kFrontLookBackRises * w + w;
+            i - peak >= kInsideBlowRises * w && i - peak < kOnBlowsTailRises * w;
         const double front =
             LeadingEdge(onBlowsTail ? withoutBlow : b, i, a.amplitude > 0 ? 1 : -1, w);
         a.timeUs =

@@ -1152,6 +1152,82 @@ TEST(FindPileToe, AStrongInvertedEchoIsNoAnswerWhateverTheSoilIsReadToTake) {
     EXPECT_EQ(*toe.echoUs, *toe.timeUs);
 }
 
+// On a short pile under a long blow the toe's echo rises out of the slow swing the soil and a
+// shallow necking leave before it. Its front is read over its own trough, within a rise and
+// three quarters of its peak: read over the swing's bottom further back, both toes came out
+// 1.2-2.8 % early.
+TEST(FindPileToe, AShortPilesToeUnderALongBlowIsReadOverItsOwnTrough) {
+    struct Case {
+        const char* what;
+        double length, speed, noise;
+        int intervalUs;
+        uint32_t seed;
+        std::vector<synth::Defect> defects;
+        synth::FieldOptions field;
+        double truth;
+    } cases[] = {
+        {"8 m, a 1.3 ms blow, 40 % taken",
+         7.974,
+         4123.1,
+         0.0184,
+         10,
+         457798685u,
+         {{3.711, 0.556, 0.618, 0}},
+         {.enabled = true,
+          .soilLoss = 0.402,
+          .soilLayers = {0.751, 1.440, 0.697},
+          .soilSpringHz = 244,
+          .toeDashpot = 0.383,
+          .q = 57.03,
+          .speedGradient = 0.0150,
+          .pulse = synth::PulseShape::kHalfSine,
+          .pulseMs = 1.320,
+          .pulseSpread = 0.08,
+          .doubleHit = 0.1,
+          .resonanceHz = 27289,
+          .antiAlias = 0.6167,
+          .pretrigger = 4,
+          .offset = 0.0080,
+          .drift = 0.0057},
+         3839},
+        {"11 m, a 1.3 ms blow, 78 % taken",
+         10.921,
+         3985.4,
+         0.0084,
+         20,
+         3765316572u,
+         {{6.824, 0.905, 0.746, 0}},
+         {.enabled = true,
+          .soilLoss = 0.777,
+          .soilLayers = {1.132, 1.192, 0.932},
+          .soilSpringHz = 153,
+          .toeDashpot = 0.400,
+          .q = 78.16,
+          .speedGradient = 0.0404,
+          .pulse = synth::PulseShape::kHaversine,
+          .pulseMs = 1.301,
+          .pulseSpread = 0.08,
+          .doubleHit = 0.1,
+          .resonanceHz = 17358,
+          .antiAlias = 0.8434,
+          .pretrigger = 23,
+          .offset = 0.0042,
+          .drift = 0.0188},
+         5373},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SynthOptions o = Pile(c.length, c.speed, ToeCondition::kFree, c.noise);
+        o.intervalUs = c.intervalUs;
+        o.seed = c.seed;
+        o.pile.defects = c.defects;
+        o.field = c.field;
+        const PileToe toe = FindPileToe(FieldRecord(o));
+        ASSERT_TRUE(toe.timeUs);
+        EXPECT_NEAR(*toe.timeUs, c.truth, 0.01 * c.truth);
+    }
+}
+
 // A deep necking in strong soil comes back as a weak upright echo and, a rise or so later, a
 // stronger inverted one (its far end with the soil's answer to its start on it): the pattern
 // of a spring toe's two halves. Nothing primary comes back after a toe's echo, so a wave later
