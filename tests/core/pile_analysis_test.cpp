@@ -39,6 +39,25 @@ SynthOptions Pile(double length, double speed, ToeCondition toe, double noise) {
     return o;
 }
 
+// A pile of the field model as the evaluation drew it: all it takes to make its record again.
+struct DrawnPile {
+    ToeCondition toe;
+    double length, speed, noise;
+    int intervalUs;
+    uint32_t seed;
+    std::vector<synth::Defect> defects;
+    synth::FieldOptions field;
+};
+
+PileRecord DrawnRecord(const DrawnPile& p) {
+    SynthOptions o = Pile(p.length, p.speed, p.toe, p.noise);
+    o.intervalUs = p.intervalUs;
+    o.seed = p.seed;
+    o.pile.defects = p.defects;
+    o.field = p.field;
+    return FieldRecord(o);
+}
+
 // A free-toed pile of the field model as the demo site makes them: the shaft's soil takes a
 // third of the toe echo, a 0.7 ms blow, a little noise, offset and drift.
 SynthOptions SitePile(double length, double speed, int intervalUs) {
@@ -995,119 +1014,115 @@ TEST(FindPileToe, ADampedToeEchoIsTimedByTheDampedBlow) {
 TEST(FindPileToe, TheSoilsAnswerOrADampedRockEcho) {
     struct Case {
         const char* what;
-        ToeCondition toe;
-        double length, speed, noise;
-        int intervalUs;
-        unsigned seed;
-        synth::FieldOptions field;
+        DrawnPile pile;
         double truth;  // two-way travel time (with the speed varying with depth)
         bool readFromTheAnswer;
     } cases[] = {
         {"a toe in rock, its echo damped",
-         ToeCondition::kFixed,
-         16.737,
-         3434.4,
-         0.0042,
-         20,
-         2504001704u,
-         {.enabled = true,
-          .soilLoss = 0.103,
-          .soilLayers = {},
-          .soilSpringHz = 146,
-          .q = 35.28,
-          .pulseMs = 0.722,
-          .pulseSpread = 0.03,
-          .resonanceHz = 13056,
-          .antiAlias = 0.72,
-          .pretrigger = 23,
-          .offset = 0.0078},
+         {ToeCondition::kFixed,
+          16.737,
+          3434.4,
+          0.0042,
+          20,
+          2504001704u,
+          {},
+          {.enabled = true,
+           .soilLoss = 0.103,
+           .soilLayers = {},
+           .soilSpringHz = 146,
+           .q = 35.28,
+           .pulseMs = 0.722,
+           .pulseSpread = 0.03,
+           .resonanceHz = 13056,
+           .antiAlias = 0.72,
+           .pretrigger = 23,
+           .offset = 0.0078}},
          2e6 * 16.737 / 3434.4,
          false},
         {"a free toe, the soil answering its own answer",
-         ToeCondition::kFree,
-         27.038,
-         3381.2,
-         0.0093,
-         40,
-         3906773706u,
-         {.enabled = true,
-          .soilLoss = 0.857,
-          .soilLayers = {},
-          .soilSpringHz = 402,
-          .toeDashpot = 0.246,
-          .q = 69.58,
-          .speedGradient = 0.0068,
-          .pulse = synth::PulseShape::kHaversine,
-          .pulseMs = 1.236,
-          .pulseSpread = 0.08,
-          .resonanceHz = 12530,
-          .antiAlias = 0.717,
-          .pretrigger = 16,
-          .offset = 0.0093,
-          .drift = 0.0061},
+         {ToeCondition::kFree,
+          27.038,
+          3381.2,
+          0.0093,
+          40,
+          3906773706u,
+          {},
+          {.enabled = true,
+           .soilLoss = 0.857,
+           .soilLayers = {},
+           .soilSpringHz = 402,
+           .toeDashpot = 0.246,
+           .q = 69.58,
+           .speedGradient = 0.0068,
+           .pulse = synth::PulseShape::kHaversine,
+           .pulseMs = 1.236,
+           .pulseSpread = 0.08,
+           .resonanceHz = 12530,
+           .antiAlias = 0.717,
+           .pretrigger = 16,
+           .offset = 0.0093,
+           .drift = 0.0061}},
          15939,
          true},
         // Where the soil is read to take all but a sliver, nothing of the echo's upright half
         // is left to show; nor does anything upright follow the answer, as it follows a toe in
         // rock's echo. The toe was put at the answer, 4 % late.
         {"a free toe, its upright half taken whole",
-         ToeCondition::kFree,
-         28.339,
-         3323.9,
-         0.0103,
-         40,
-         3186804917u,
-         {.enabled = true,
-          .soilLoss = 0.855,
-          .soilLayers = {},
-          .soilSpringHz = 458,
-          .toeDashpot = 0.495,
-          .q = 26.65,
-          .speedGradient = 0.0448,
-          .pulse = synth::PulseShape::kHaversine,
-          .pulseMs = 1.38,
-          .pulseSpread = 0.08,
-          .resonanceHz = 20706,
-          .antiAlias = 0.867,
-          .pretrigger = 5,
-          .offset = -0.0063,
-          .drift = 0.0155},
+         {ToeCondition::kFree,
+          28.339,
+          3323.9,
+          0.0103,
+          40,
+          3186804917u,
+          {},
+          {.enabled = true,
+           .soilLoss = 0.855,
+           .soilLayers = {},
+           .soilSpringHz = 458,
+           .toeDashpot = 0.495,
+           .q = 26.65,
+           .speedGradient = 0.0448,
+           .pulse = synth::PulseShape::kHaversine,
+           .pulseMs = 1.38,
+           .pulseSpread = 0.08,
+           .resonanceHz = 20706,
+           .antiAlias = 0.867,
+           .pretrigger = 5,
+           .offset = -0.0063,
+           .drift = 0.0155}},
          16681,
          true},
         // The same soil's reading under a toe in rock: its echo keeps the soil's upright answer
         // after it, and it is its own echo.
         {"a toe in rock, answered upright",
-         ToeCondition::kFixed,
-         33.837,
-         3644.7,
-         0.0035,
-         40,
-         721588317u,
-         {.enabled = true,
-          .soilLoss = 0.731,
-          .soilLayers = {},
-          .soilSpringHz = 433,
-          .toeDashpot = 0.238,
-          .q = 43.64,
-          .speedGradient = 0.0155,
-          .pulse = synth::PulseShape::kHaversine,
-          .pulseMs = 1.141,
-          .pulseSpread = 0.08,
-          .resonanceHz = 11018,
-          .antiAlias = 0.811,
-          .pretrigger = 19,
-          .offset = -0.0066,
-          .drift = 0.0187},
+         {ToeCondition::kFixed,
+          33.837,
+          3644.7,
+          0.0035,
+          40,
+          721588317u,
+          {},
+          {.enabled = true,
+           .soilLoss = 0.731,
+           .soilLayers = {},
+           .soilSpringHz = 433,
+           .toeDashpot = 0.238,
+           .q = 43.64,
+           .speedGradient = 0.0155,
+           .pulse = synth::PulseShape::kHaversine,
+           .pulseMs = 1.141,
+           .pulseSpread = 0.08,
+           .resonanceHz = 11018,
+           .antiAlias = 0.811,
+           .pretrigger = 19,
+           .offset = -0.0066,
+           .drift = 0.0187}},
          18426,
          false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SynthOptions o = Pile(c.length, c.speed, c.toe, c.noise);
-        o.intervalUs = c.intervalUs;
-        o.seed = c.seed;
-        o.field = c.field;
-        const PileToe toe = FindPileToe(FieldRecord(o));
+        const PileToe toe = FindPileToe(DrawnRecord(c.pile));
         ASSERT_TRUE(toe.timeUs);
         EXPECT_NEAR(*toe.timeUs, c.truth, 0.01 * c.truth);
         EXPECT_LT(toe.confidence, 0.5);
@@ -1125,27 +1140,30 @@ TEST(FindPileToe, TheSoilsAnswerOrADampedRockEcho) {
 // quarter of the blow under soil read far too strong (a bulge near the head makes the pull
 // after the blow large). It was put a rise early, 3 % off.
 TEST(FindPileToe, AStrongInvertedEchoIsNoAnswerWhateverTheSoilIsReadToTake) {
-    SynthOptions o = Pile(26.513, 3667.1, ToeCondition::kFixed, 0.0042);
-    o.intervalUs = 40;
-    o.seed = 1298613380u;
-    o.pile.defects = {{8.698, 1.931, 1.995, 0.381}, {17.239, 0.680, 0.721, 0}};
-    o.field = {.enabled = true,
-               .soilLoss = 0.644,
-               .soilLayers = {},
-               .soilSpringHz = 392,
-               .toeDashpot = 0.534,
-               .q = 41.78,
-               .speedGradient = 0.0329,
-               .pulse = synth::PulseShape::kHaversine,
-               .pulseMs = 0.757,
-               .pulseSpread = 0.08,
-               .resonanceHz = 27752,
-               .antiAlias = 0.7185,
-               .pretrigger = 16,
-               .offset = 0.0089,
-               .drift = -0.0171};
+    const DrawnPile pile{ToeCondition::kFixed,
+                         26.513,
+                         3667.1,
+                         0.0042,
+                         40,
+                         1298613380u,
+                         {{8.698, 1.931, 1.995, 0.381}, {17.239, 0.680, 0.721, 0}},
+                         {.enabled = true,
+                          .soilLoss = 0.644,
+                          .soilLayers = {},
+                          .soilSpringHz = 392,
+                          .toeDashpot = 0.534,
+                          .q = 41.78,
+                          .speedGradient = 0.0329,
+                          .pulse = synth::PulseShape::kHaversine,
+                          .pulseMs = 0.757,
+                          .pulseSpread = 0.08,
+                          .resonanceHz = 27752,
+                          .antiAlias = 0.7185,
+                          .pretrigger = 16,
+                          .offset = 0.0089,
+                          .drift = -0.0171}};
     const double truth = 14227;
-    const PileToe toe = FindPileToe(FieldRecord(o));
+    const PileToe toe = FindPileToe(DrawnRecord(pile));
     ASSERT_TRUE(toe.timeUs);
     EXPECT_NEAR(*toe.timeUs, truth, 0.01 * truth);
     ASSERT_TRUE(toe.echoUs);
@@ -1159,70 +1177,63 @@ TEST(FindPileToe, AStrongInvertedEchoIsNoAnswerWhateverTheSoilIsReadToTake) {
 TEST(FindPileToe, AShortPilesToeUnderALongBlowIsReadOverItsOwnTrough) {
     struct Case {
         const char* what;
-        double length, speed, noise;
-        int intervalUs;
-        uint32_t seed;
-        std::vector<synth::Defect> defects;
-        synth::FieldOptions field;
+        DrawnPile pile;
         double truth;
     } cases[] = {
         {"8 m, a 1.3 ms blow, 40 % taken",
-         7.974,
-         4123.1,
-         0.0184,
-         10,
-         457798685u,
-         {{3.711, 0.556, 0.618, 0}},
-         {.enabled = true,
-          .soilLoss = 0.402,
-          .soilLayers = {0.751, 1.440, 0.697},
-          .soilSpringHz = 244,
-          .toeDashpot = 0.383,
-          .q = 57.03,
-          .speedGradient = 0.0150,
-          .pulse = synth::PulseShape::kHalfSine,
-          .pulseMs = 1.320,
-          .pulseSpread = 0.08,
-          .doubleHit = 0.1,
-          .resonanceHz = 27289,
-          .antiAlias = 0.6167,
-          .pretrigger = 4,
-          .offset = 0.0080,
-          .drift = 0.0057},
+         {ToeCondition::kFree,
+          7.974,
+          4123.1,
+          0.0184,
+          10,
+          457798685u,
+          {{3.711, 0.556, 0.618, 0}},
+          {.enabled = true,
+           .soilLoss = 0.402,
+           .soilLayers = {0.751, 1.440, 0.697},
+           .soilSpringHz = 244,
+           .toeDashpot = 0.383,
+           .q = 57.03,
+           .speedGradient = 0.0150,
+           .pulse = synth::PulseShape::kHalfSine,
+           .pulseMs = 1.320,
+           .pulseSpread = 0.08,
+           .doubleHit = 0.1,
+           .resonanceHz = 27289,
+           .antiAlias = 0.6167,
+           .pretrigger = 4,
+           .offset = 0.0080,
+           .drift = 0.0057}},
          3839},
         {"11 m, a 1.3 ms blow, 78 % taken",
-         10.921,
-         3985.4,
-         0.0084,
-         20,
-         3765316572u,
-         {{6.824, 0.905, 0.746, 0}},
-         {.enabled = true,
-          .soilLoss = 0.777,
-          .soilLayers = {1.132, 1.192, 0.932},
-          .soilSpringHz = 153,
-          .toeDashpot = 0.400,
-          .q = 78.16,
-          .speedGradient = 0.0404,
-          .pulse = synth::PulseShape::kHaversine,
-          .pulseMs = 1.301,
-          .pulseSpread = 0.08,
-          .doubleHit = 0.1,
-          .resonanceHz = 17358,
-          .antiAlias = 0.8434,
-          .pretrigger = 23,
-          .offset = 0.0042,
-          .drift = 0.0188},
+         {ToeCondition::kFree,
+          10.921,
+          3985.4,
+          0.0084,
+          20,
+          3765316572u,
+          {{6.824, 0.905, 0.746, 0}},
+          {.enabled = true,
+           .soilLoss = 0.777,
+           .soilLayers = {1.132, 1.192, 0.932},
+           .soilSpringHz = 153,
+           .toeDashpot = 0.400,
+           .q = 78.16,
+           .speedGradient = 0.0404,
+           .pulse = synth::PulseShape::kHaversine,
+           .pulseMs = 1.301,
+           .pulseSpread = 0.08,
+           .doubleHit = 0.1,
+           .resonanceHz = 17358,
+           .antiAlias = 0.8434,
+           .pretrigger = 23,
+           .offset = 0.0042,
+           .drift = 0.0188}},
          5373},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SynthOptions o = Pile(c.length, c.speed, ToeCondition::kFree, c.noise);
-        o.intervalUs = c.intervalUs;
-        o.seed = c.seed;
-        o.pile.defects = c.defects;
-        o.field = c.field;
-        const PileToe toe = FindPileToe(FieldRecord(o));
+        const PileToe toe = FindPileToe(DrawnRecord(c.pile));
         ASSERT_TRUE(toe.timeUs);
         EXPECT_NEAR(*toe.timeUs, c.truth, 0.01 * c.truth);
     }
@@ -1237,96 +1248,86 @@ TEST(FindPileToe, AShortPilesToeUnderALongBlowIsReadOverItsOwnTrough) {
 TEST(FindPileToe, AWaveAfterWhatLooksLikeASpringToesHalvesIsTheToe) {
     struct Case {
         const char* what;
-        ToeCondition toe;
-        double length, speed, noise;
-        int intervalUs;
-        uint32_t seed;
-        std::vector<synth::Defect> defects;
-        synth::FieldOptions field;
+        DrawnPile pile;
         double truth;
     } cases[] = {
         {"a free toe under a necking of 0.62 at 29 m",
-         ToeCondition::kFree,
-         37.729,
-         3461.7,
-         0.0061,
-         40,
-         3679073601u,
-         {{12.269, 1.410, 0.793, 0.180}, {29.449, 1.931, 0.619, 0.355}},
-         {.enabled = true,
-          .soilLoss = 0.698,
-          .soilLayers = {},
-          .soilSpringHz = 117,
-          .toeDashpot = 0.583,
-          .q = 69.62,
-          .speedGradient = 0.0324,
-          .pulse = synth::PulseShape::kHalfSine,
-          .pulseMs = 1.494,
-          .pulseSpread = 0.08,
-          .resonanceHz = 24742,
-          .antiAlias = 0.8508,
-          .pretrigger = 19,
-          .offset = -0.0004,
-          .drift = 0.0121},
+         {ToeCondition::kFree,
+          37.729,
+          3461.7,
+          0.0061,
+          40,
+          3679073601u,
+          {{12.269, 1.410, 0.793, 0.180}, {29.449, 1.931, 0.619, 0.355}},
+          {.enabled = true,
+           .soilLoss = 0.698,
+           .soilLayers = {},
+           .soilSpringHz = 117,
+           .toeDashpot = 0.583,
+           .q = 69.62,
+           .speedGradient = 0.0324,
+           .pulse = synth::PulseShape::kHalfSine,
+           .pulseMs = 1.494,
+           .pulseSpread = 0.08,
+           .resonanceHz = 24742,
+           .antiAlias = 0.8508,
+           .pretrigger = 19,
+           .offset = -0.0004,
+           .drift = 0.0121}},
          21452},
         {"a spring toe under a necking of 0.51 at 29 m",
-         ToeCondition::kSpring,
-         35.739,
-         3307.0,
-         0.0127,
-         40,
-         2690417258u,
-         {{8.153, 0.943, 1.181, 0}, {29.264, 1.191, 0.506, 0.239}},
-         {.enabled = true,
-          .soilLoss = 0.862,
-          .soilLayers = {},
-          .soilSpringHz = 124,
-          .toeDashpot = 0.538,
-          .toeSpringHz = 253,
-          .q = 28.32,
-          .speedGradient = -0.0369,
-          .pulse = synth::PulseShape::kHaversine,
-          .pulseMs = 1.493,
-          .pulseSpread = 0.08,
-          .resonanceHz = 21349,
-          .antiAlias = 0.7778,
-          .pretrigger = 6,
-          .offset = 0.0016,
-          .drift = 0.0193},
+         {ToeCondition::kSpring,
+          35.739,
+          3307.0,
+          0.0127,
+          40,
+          2690417258u,
+          {{8.153, 0.943, 1.181, 0}, {29.264, 1.191, 0.506, 0.239}},
+          {.enabled = true,
+           .soilLoss = 0.862,
+           .soilLayers = {},
+           .soilSpringHz = 124,
+           .toeDashpot = 0.538,
+           .toeSpringHz = 253,
+           .q = 28.32,
+           .speedGradient = -0.0369,
+           .pulse = synth::PulseShape::kHaversine,
+           .pulseMs = 1.493,
+           .pulseSpread = 0.08,
+           .resonanceHz = 21349,
+           .antiAlias = 0.7778,
+           .pretrigger = 6,
+           .offset = 0.0016,
+           .drift = 0.0193}},
          22023},
         {"a free toe with its answer, a slightly stronger wave after them",
-         ToeCondition::kFree,
-         41.094,
-         4125.7,
-         0.0135,
-         50,
-         3304960562u,
-         {{1.524, 1.442, 0.815, 0}, {22.722, 3.032, 0.625, 0.361}},
-         {.enabled = true,
-          .soilLoss = 0.776,
-          .soilLayers = {},
-          .soilSpringHz = 278,
-          .toeDashpot = 0.466,
-          .q = 53.15,
-          .speedGradient = -0.0447,
-          .pulse = synth::PulseShape::kHalfSine,
-          .pulseMs = 1.419,
-          .pulseSpread = 0.08,
-          .resonanceHz = 12494,
-          .antiAlias = 0.7747,
-          .pretrigger = 13,
-          .offset = 0.0023,
-          .drift = 0.0187},
+         {ToeCondition::kFree,
+          41.094,
+          4125.7,
+          0.0135,
+          50,
+          3304960562u,
+          {{1.524, 1.442, 0.815, 0}, {22.722, 3.032, 0.625, 0.361}},
+          {.enabled = true,
+           .soilLoss = 0.776,
+           .soilLayers = {},
+           .soilSpringHz = 278,
+           .toeDashpot = 0.466,
+           .q = 53.15,
+           .speedGradient = -0.0447,
+           .pulse = synth::PulseShape::kHalfSine,
+           .pulseMs = 1.419,
+           .pulseSpread = 0.08,
+           .resonanceHz = 12494,
+           .antiAlias = 0.7747,
+           .pretrigger = 13,
+           .offset = 0.0023,
+           .drift = 0.0187}},
          20380},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SynthOptions o = Pile(c.length, c.speed, c.toe, c.noise);
-        o.intervalUs = c.intervalUs;
-        o.seed = c.seed;
-        o.pile.defects = c.defects;
-        o.field = c.field;
-        const PileToe toe = FindPileToe(FieldRecord(o));
+        const PileToe toe = FindPileToe(DrawnRecord(c.pile));
         ASSERT_TRUE(toe.timeUs);
         EXPECT_NEAR(*toe.timeUs, c.truth, 0.01 * c.truth);
         EXPECT_LT(toe.confidence, 0.5);
