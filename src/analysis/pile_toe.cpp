@@ -330,7 +330,8 @@ struct ToeEcho {
 // A toe on a spring (or soft soil under a stiff one) sends the blow back first as it came and
 // then, once the spring has taken the load, inverted and often stronger: the echo begins with
 // the first half. Never the other way round: what comes before a free toe's echo inverted is
-// what damping on the way leaves of it, not a half of its own.
+// what damping on the way leaves of it, not a half of its own. Where a stronger wave follows
+// the two halves, they were a change's two ends, and the echo is that wave's.
 ToeEcho WithItsFirstHalf(const EchoScan& scan, const ToeCandidates& candidates,
                          const Arrival* best) {
     ToeEcho echo{best, std::nullopt, false};
