@@ -272,16 +272,18 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
     // must are judged as echoes of two against each other alone, the faint ones against all.
     const std::vector<const Arrival*> standing =
         StandingEchoes(scan, end, options, std::min(options.pairedShare, 1.0));
-    std::vector<const Arrival*> strong;
-    std::copy_if(standing.begin(), standing.end(), std::back_inserter(strong),
-                 [&](const Arrival* a) { return SendsBack(scan, *a, options, 1.0); });
+    std::vector<const Arrival*> strong, fainter;
+    std::partition_copy(standing.begin(), standing.end(), std::back_inserter(strong),
+                        std::back_inserter(fainter),
+                        [&](const Arrival* a) { return SendsBack(scan, *a, options, 1.0); });
     std::vector<const Arrival*> echoes = WithoutEchoesOfTwo(scan, strong);
     const SoilsAnswers answers = FindSoilsAnswers(scan, echoes, options);
     echoes.insert(echoes.end(), answers.starts.begin(), answers.starts.end());
     FaintEchoes faint;
-    for (const Arrival* a : WithoutEchoesOfTwo(scan, standing)) {
-        if (!a->insideBlow && a->timeUs >= options.earlyRises * riseUs &&
-            std::find(echoes.begin(), echoes.end(), a) == echoes.end()) {
+    for (const Arrival* a : fainter) {
+        if (a->timeUs >= options.earlyRises * riseUs &&
+            std::find(echoes.begin(), echoes.end(), a) == echoes.end() &&
+            !EchoOfTwo(scan, *a, standing, riseUs, kMultipleMargin)) {
             faint.echoes.push_back(a);
         }
     }
