@@ -33,12 +33,9 @@ for run in 20261211:150 777:100 4242:100 9001:80 31337:60; do
     seed=${run%%:*}
     count=${run#*:}
     file=$scratch/$seed.txt
-    if [ -n "${KX_EVAL_CACHE_ROOT:-}" ]; then
-        KX_EVAL_TABLE=1 KX_EVAL_CACHE="$KX_EVAL_CACHE_ROOT/$seed" \
-            "$eval_bin" --seed "$seed" --count "$count" --jobs "$jobs" >"$file" 2>&1
-    else
-        KX_EVAL_TABLE=1 "$eval_bin" --seed "$seed" --count "$count" --jobs "$jobs" >"$file" 2>&1
-    fi
+    # An empty KX_EVAL_CACHE keeps nothing.
+    KX_EVAL_TABLE=1 KX_EVAL_CACHE="${KX_EVAL_CACHE_ROOT:+$KX_EVAL_CACHE_ROOT/$seed}" \
+        "$eval_bin" --seed "$seed" --count "$count" --jobs "$jobs" >"$file" 2>&1
     [ -n "$out" ] && cp "$file" "$out/$seed.txt"
     # The first "| all |" row is the figures' (the second table has one too).
     grep -m1 '^| all' "$file" | awk -F'|' -v seed="$seed" '{
