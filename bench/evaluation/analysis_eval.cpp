@@ -22,7 +22,10 @@
 // KX_EVAL_GIVEN_TOE=1 finds the defects with the true toe given (the toe's own figures stay the
 // analysis's): how far the defect rules go where the toe is right.
 // --count is per tier. --pile I prints the truth and the analysis of pile I of the tier (same
-// seed) and nothing else.
+// seed) and nothing else; with --fit-toe KIND:US also the pile's whole trace fitted with the
+// model for its toe as drawn and for a toe of KIND (free, fixed, spring) back at US (see
+// model_fit.h; --fit-runs N model runs a fit, 40 by default; --fit-bare without the drawn
+// defects in the model).
 // After the figures a second table says how each toe was read (see ToeReading): right as the
 // scan timed its echo or by the echo's shape; wrong with the echo's own wave read, with the
 // wave after it read (the soil's answer), with another wave read, or with the echo's wave not
@@ -38,10 +41,12 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "analysis/echo_scan.h"
 #include "analysis/pile_analysis.h"
+#include "model_fit.h"
 #include "record/raw_file_writer.h"
 #include "synth/synth_random.h"
 #include "synth/synth_record.h"
@@ -410,6 +415,46 @@ void WriteTrace(const Truth& t, const std::string& path, const std::filesystem::
     std::fclose(f);
 }
 
+// The pile's whole trace fitted with the model itself (see model_fit.h), for its toe as drawn
+// and for a toe of condition `other` back at `otherUs`: which explains the record better, from
+// the blow to four rises past the later of the two.
+void FitToes(const Truth& t, kx::synth::ToeCondition other, double otherUs, int runs,
+             bool withDefects) {
+    kx::PileRecord rec;
+    const kx::EchoScan scan = LoadedRecord(t, rec) ? kx::ScanEchoes(rec) : kx::EchoScan{};
+    if (!scan.ok) {
+        std::printf("  no blow found\n");
+        return;
+    }
+    const kx::eval::FitSpan span{
+        scan.width,
+        static_cast<int>(std::max(t.toeUs, otherUs) / t.options.intervalUs) + 4 * scan.width};
+    const std::vector<double> observed = kx::eval::BandAroundBlow(rec, span);
+    const kx::eval::ModelFit drawn = kx::eval::FitWholeTrace(
+        t.options, t.toeUs, t.options.pile.toe, t.toeUs, observed, span, runs, withDefects);
+    const kx::eval::ModelFit alternative = kx::eval::FitWholeTrace(
+        t.options, t.toeUs, other, otherUs, observed, span, runs, withDefects);
+    for (const auto& [what, fit, us] : {std::tuple("as drawn", &drawn, t.toeUs),
+                                        std::tuple("the other", &alternative, otherUs)}) {
+        const kx::synth::FieldOptions& f = fit->options.field;
+        const kx::synth::ToeCondition toe = fit->options.pile.toe;
+        std::printf(
+            "  %-9s %-6s toe at %6.0f us: residual %.5f (soil %.0f %%, spring %.0f Hz, Q %.0f",
+            what, ToeName(toe), us, fit->residual, 100 * f.soilLoss, f.soilSpringHz, f.q);
+        if (toe != kx::synth::ToeCondition::kFixed) {
+            std::printf(", toe dashpot %.2f", f.toeDashpot);
+        }
+        if (toe == kx::synth::ToeCondition::kSpring) {
+            std::printf(", toe spring %.0f Hz", f.toeSpringHz);
+        }
+        std::printf(")\n");
+    }
+    std::printf("  %s explains the trace better, residuals %.2f : 1\n",
+                drawn.residual <= alternative.residual ? "the toe as drawn" : "the other toe",
+                std::max(drawn.residual, alternative.residual) /
+                    std::max(1e-12, std::min(drawn.residual, alternative.residual)));
+}
+
 // A test file (raw, or an analysis file .kxc) as the project loader leaves it, its arrivals, its
 // analysis, and with a trace path the trace and the match there.
 int ShowRawFile(const std::string& path, const std::string& tracePath) {
@@ -539,8 +584,11 @@ int main(int argc, char** argv) {
     int jobs = 1;
     int onlyPile = -1;
     bool verbose = false;
-    std::string rawPath;    // a test file of a real or demo pile to look at instead
-    std::string tracePath;  // with --pile: the loaded trace, one "time_us,value" line a sample
+    std::string rawPath;     // a test file of a real or demo pile to look at instead
+    std::string tracePath;   // with --pile: the loaded trace, one "time_us,value" line a sample
+    std::string fitToe;      // with --pile: "free|fixed|spring:US", the other toe fitted whole
+    int fitRuns = 40;        // model runs a whole-trace fit may make
+    bool fitDefects = true;  // the drawn defects in the fitted model
     std::vector<Tier> tiers = {Tier::kEasy, Tier::kField, Tier::kHard, Tier::kNoSoil};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -575,17 +623,45 @@ int main(int argc, char** argv) {
             rawPath = value();
         } else if (a == "--trace") {
             tracePath = value();
+        } else if (a == "--fit-toe") {
+            fitToe = value();
+        } else if (a == "--fit-bare") {
+            fitDefects = false;
+        } else if (a == "--fit-runs") {
+            fitRuns = std::max(1, std::atoi(value()));
         } else if (a == "--verbose") {
             verbose = true;
         } else {
-            std::fprintf(stderr,
-                         "usage: kx_analysis_eval [--tier easy|field|hard|nosoil|all] [--seed S] "
-                         "[--count N] [--jobs J] [--verbose] [--pile I]\n");
+            std::fprintf(
+                stderr,
+                "usage: kx_analysis_eval [--tier easy|field|hard|nosoil|all] [--seed S] "
+                "[--count N] [--jobs J] [--verbose] [--pile I [--trace OUT] "
+                "[--fit-toe free|fixed|spring:US [--fit-runs N] [--fit-bare]]] | --raw FILE\n");
             return 1;
         }
     }
     if (!rawPath.empty()) {
         return ShowRawFile(rawPath, tracePath);
+    }
+    kx::synth::ToeCondition otherToe = kx::synth::ToeCondition::kFree;
+    double otherToeUs = 0;
+    if (!fitToe.empty()) {
+        const size_t colon = fitToe.find(':');
+        const std::string kind = fitToe.substr(0, colon);
+        otherToeUs = colon == std::string::npos ? 0.0 : std::atof(fitToe.c_str() + colon + 1);
+        if (kind == "fixed") {
+            otherToe = kx::synth::ToeCondition::kFixed;
+        } else if (kind == "spring") {
+            otherToe = kx::synth::ToeCondition::kSpring;
+        } else if (kind != "free") {
+            otherToeUs = 0;
+        }
+        if (!(otherToeUs > 0) || onlyPile < 0) {
+            std::fprintf(stderr,
+                         "kx_analysis_eval: --fit-toe wants --pile and free, fixed or spring:US, "
+                         "the other toe's travel time in us\n");
+            return 1;
+        }
     }
     // The reader leaves diagnostic dump files in the current directory: work in a scratch one.
     std::string dir = (std::filesystem::temp_directory_path() / "kx-analysis-eval-XXXXXX").string();
@@ -610,6 +686,10 @@ int main(int argc, char** argv) {
         if (onlyPile >= 0) {
             if (onlyPile < count) {
                 PrintPile(onlyPile, Evaluate(piles[onlyPile]));
+                if (!fitToe.empty()) {
+                    FitToes(piles[onlyPile], otherToe, otherToeUs, fitRuns, fitDefects);
+                    continue;
+                }
                 if (std::getenv("KX_EVAL_ARRIVALS") != nullptr) {
                     kx::PileRecord rec;
                     LoadedRecord(piles[onlyPile], rec);
