@@ -4,6 +4,8 @@
 #include <functional>
 #include <limits>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 #include "analysis/echo_scan.h"
 #include "record/raw_file_writer.h"
@@ -20,7 +22,7 @@ constexpr double kSoilSpringHz[] = {100.0, 500.0};
 constexpr double kQ[] = {15.0, 100.0};
 constexpr double kToeDashpot[] = {0.05, 0.65};
 constexpr double kToeSpringHz[] = {100.0, 800.0};
-// Where the search starts: a soil taking 60 % and the middle of the other ranges' lower half.
+// Where the search starts: a soil taking 60 %, the other unknowns 0.4 of the way along their range.
 constexpr double kStart[] = {0.6 / kMostSoilLoss, 0.4, 0.4, 0.4, 0.4};
 
 double Mapped(double x, const double (&range)[2]) {
