@@ -34,14 +34,22 @@ for run in 20261211:150 777:100 4242:100 9001:80 31337:60; do
     count=${run#*:}
     file=$scratch/$seed.txt
     # An empty KX_EVAL_CACHE keeps nothing.
+    status=0
     KX_EVAL_TABLE=1 KX_EVAL_CACHE="${KX_EVAL_CACHE_ROOT:+$KX_EVAL_CACHE_ROOT/$seed}" \
-        "$eval_bin" --seed "$seed" --count "$count" --jobs "$jobs" >"$file" 2>&1
+        "$eval_bin" --seed "$seed" --count "$count" --jobs "$jobs" >"$file" 2>&1 || status=$?
     [ -n "$out" ] && cp "$file" "$out/$seed.txt"
+    # A seed that fails must not pass for a smaller success in the totals.
+    if [ "$status" -ne 0 ] || ! grep -q '^| all' "$file"; then
+        if [ "$status" -ne 0 ]; then why="failed (exit status $status)"; else why="printed no figures"; fi
+        echo "five_seeds.sh: $eval_bin $why on seed $seed; its output ends:" >&2
+        tail -n 5 "$file" >&2
+        exit 2
+    fi
     # The first "| all |" row is the figures' (the second table has one too).
     grep -m1 '^| all' "$file" | awk -F'|' -v seed="$seed" '{
         printf "%-9s", seed
         for (i = 3; i <= 7; ++i) { gsub(/^ +| +$/, "", $i); printf(i < 7 ? " %-22s" : " %s", $i) }
-        printf "\n" }'
+        printf "\n" }' | tee -a "$scratch/rows"
     if [ -n "$earlier" ] && [ -f "$earlier/$seed.txt" ]; then
         # pile,tier,index,toe,...,true toe us,found toe us,confidence,right,reading
         grep '^pile,' "$earlier/$seed.txt" >"$scratch/before" || true
@@ -52,13 +60,13 @@ for run in 20261211:150 777:100 4242:100 9001:80 31337:60; do
                     seed, $2, $3, $4, was[$2 "," $3] ? "right" : "wrong", $14 ? "right" : "wrong",
                     $11, found[$2 "," $3], $12 }' "$scratch/before" "$scratch/after"
     fi
-done | tee "$scratch/rows"
+done
 # Sum the counts "(n/m)" of each column over the seeds.
-grep -v '^ ' "$scratch/rows" | awk '{
+awk '{
     for (i = 2; i <= NF; ++i) if (match($i, /^\([0-9]+\/[0-9]+\)$/)) {
         split(substr($i, 2, length($i) - 2), nm, "/"); ++col; got[col] += nm[1]; all[col] += nm[2]
     }
     col = 0 }
     END { printf "%-9s", "total"
           for (c = 1; c <= 5; ++c) printf(c < 5 ? " %-22s" : " %s", sprintf("%d/%d", got[c], all[c]))
-          printf "\n" }'
+          printf "\n" }' "$scratch/rows"
