@@ -46,11 +46,11 @@
 
 #include "analysis/echo_scan.h"
 #include "analysis/pile_analysis.h"
+#include "loaded_record.h"
 #include "model_fit.h"
 #include "record/raw_file_writer.h"
 #include "synth/synth_random.h"
 #include "synth/synth_record.h"
-#include "workspace/load_steps.h"
 
 namespace {
 
@@ -264,10 +264,9 @@ bool RawBytes(const Truth& t, std::vector<uint8_t>& bytes) {
 
 bool LoadedRecord(const Truth& t, kx::PileRecord& rec) {
     std::vector<uint8_t> bytes;
-    if (!RawBytes(t, bytes) || !rec.ReadTestBytes(nullptr, bytes, true)) {
+    if (!RawBytes(t, bytes) || !kx::eval::LoadTestBytes(bytes, true, rec)) {
         return false;
     }
-    kx::ApplyLoadSteps(rec);
     rec.waveSpeed = static_cast<float>(kNominalSpeed);
     rec.pileTopTimeUs = 0;
     rec.pileBottomTimeUs = 0;
@@ -429,7 +428,7 @@ void FitToes(const Truth& t, kx::synth::ToeCondition other, double otherUs, int 
     const kx::eval::FitSpan span{
         scan.width,
         static_cast<int>(std::max(t.toeUs, otherUs) / t.options.intervalUs) + 4 * scan.width};
-    const std::vector<double> observed = kx::eval::BandAroundBlow(rec, span);
+    const std::vector<double> observed = kx::eval::BandAroundBlow(scan, span);
     const kx::eval::ModelFit drawn = kx::eval::FitWholeTrace(
         t.options, t.toeUs, t.options.pile.toe, t.toeUs, observed, span, runs, withDefects);
     const kx::eval::ModelFit alternative = kx::eval::FitWholeTrace(
@@ -466,11 +465,10 @@ int ShowRawFile(const std::string& path, const std::string& tracePath) {
     }
     kx::PileRecord rec;
     const bool raw = std::filesystem::path(path).extension() != ".kxc";
-    if (bytes.empty() || !rec.ReadTestBytes(nullptr, bytes, raw)) {
+    if (!kx::eval::LoadTestBytes(bytes, raw, rec)) {
         std::fprintf(stderr, "kx_analysis_eval: %s is no test file\n", path.c_str());
         return 2;
     }
-    kx::ApplyLoadSteps(rec);
     const kx::EchoScan scan = kx::ScanEchoes(rec);
     const kx::PileAnalysis a = kx::AnalyzePile(rec);
     std::printf("%s: L %.2f m, c %.0f m/s, dt %d us; scan: peak %d, width %d, noise %.4f\n",

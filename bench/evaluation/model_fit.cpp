@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "analysis/echo_scan.h"
+#include "loaded_record.h"
 #include "record/raw_file_writer.h"
-#include "workspace/load_steps.h"
 
 namespace kx::eval {
 
@@ -115,10 +115,9 @@ std::vector<double> ModelBand(const synth::SynthOptions& options, FitSpan span) 
     std::vector<uint8_t> bytes;
     PileRecord rec;
     if (!made.status || !RawFileBytes(made.record, made.stamp, bytes) ||
-        !rec.ReadTestBytes(nullptr, bytes, true)) {
+        !LoadTestBytes(bytes, true, rec)) {
         return {};
     }
-    ApplyLoadSteps(rec);
     return BandAroundBlow(rec, span);
 }
 
@@ -136,7 +135,10 @@ double SumOfSquares(const std::vector<double>& a, const std::vector<double>& b) 
 }  // namespace
 
 std::vector<double> BandAroundBlow(const PileRecord& rec, FitSpan span) {
-    const EchoScan scan = ScanEchoes(rec);
+    return BandAroundBlow(ScanEchoes(rec), span);
+}
+
+std::vector<double> BandAroundBlow(const EchoScan& scan, FitSpan span) {
     if (!scan.ok) {
         return {};
     }

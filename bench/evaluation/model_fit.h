@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "analysis/echo_scan.h"
 #include "record/pile_record.h"
 #include "synth/synth_record.h"
 
@@ -22,6 +23,8 @@ struct FitSpan {
 // The stacked trace of a loaded record band-passed as the analysis scans it, the blow's peak 1,
 // over `span` (zero beyond the record); empty where the scan finds no blow.
 std::vector<double> BandAroundBlow(const PileRecord& rec, FitSpan span);
+// The same from the record's scan, where the caller has it.
+std::vector<double> BandAroundBlow(const EchoScan& scan, FitSpan span);
 
 struct ModelFit {
     double residual = 0;          // sum of squares over the span
