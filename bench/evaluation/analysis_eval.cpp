@@ -25,7 +25,7 @@
 // seed) and nothing else; with --fit-toe KIND:US also the pile's whole trace fitted with the
 // model for its toe as drawn and for a toe of KIND (free, fixed, spring) back at US (see
 // model_fit.h; --fit-runs N model runs a fit, 40 by default; --fit-bare without the drawn
-// defects in the model).
+// defects in the model, --fit-found with the defects the analysis found in their place).
 // After the figures a second table says how each toe was read (see ToeReading): right as the
 // scan timed its echo or by the echo's shape; wrong with the echo's own wave read, with the
 // wave after it read (the soil's answer), with another wave read, or with the echo's wave not
@@ -66,6 +66,9 @@ struct TrueDefect {
     double depthM = 0;  // where the change is half way (the middle of a taper)
     double ratio = 1;
 };
+
+// Which defects the model of a whole-trace fit has: as drawn, none, or those the analysis found.
+enum class FitDefects { kDrawn, kNone, kFound };
 
 struct Truth {
     kx::synth::SynthOptions options;
@@ -414,25 +417,60 @@ void WriteTrace(const Truth& t, const std::string& path, const std::filesystem::
     std::fclose(f);
 }
 
+// The defects the analysis found, as the model's: placed by their echoes' times on the drawn
+// pile (the toe's travel time `toeUs`), as long as their way back says (a metre where none was
+// seen), of the ratio read (0.5 or 1.6 where none was), overlaps cut off.
+std::vector<kx::synth::Defect> FoundDefects(const kx::PileRecord& rec, const Truth& t) {
+    const double lengthM = t.options.pile.lengthM;
+    std::vector<kx::PileDefect> found = kx::AnalyzePile(rec).defects;
+    std::sort(found.begin(), found.end(),
+              [](const kx::PileDefect& a, const kx::PileDefect& b) { return a.timeUs < b.timeUs; });
+    std::vector<kx::synth::Defect> out;
+    for (const kx::PileDefect& f : found) {
+        kx::synth::Defect d;
+        d.depthM = f.timeUs / t.toeUs * lengthM;
+        d.lengthM = f.endUs > f.timeUs ? (f.endUs - f.timeUs) / t.toeUs * lengthM : 1.0;
+        d.ratio =
+            std::clamp(f.ratio.value_or(f.kind == kx::DefectKind::kBulge ? 1.6 : 0.5), 0.05, 5.0);
+        if (!out.empty()) {
+            d.depthM = std::max(d.depthM, out.back().depthM + out.back().lengthM + 0.01);
+        }
+        d.lengthM = std::min(d.lengthM, lengthM - 0.05 - d.depthM);
+        if (d.depthM > 0.05 && d.lengthM > 0.05) {
+            out.push_back(d);
+        }
+    }
+    return out;
+}
+
 // The pile's whole trace fitted with the model itself (see model_fit.h), for its toe as drawn
 // and for a toe of condition `other` back at `otherUs`: which explains the record better, from
 // the blow to four rises past the later of the two.
 void FitToes(const Truth& t, kx::synth::ToeCondition other, double otherUs, int runs,
-             bool withDefects) {
+             FitDefects defects) {
     kx::PileRecord rec;
     const kx::EchoScan scan = LoadedRecord(t, rec) ? kx::ScanEchoes(rec) : kx::EchoScan{};
     if (!scan.ok) {
         std::printf("  no blow found\n");
         return;
     }
+    kx::synth::SynthOptions model = t.options;
+    if (defects == FitDefects::kFound) {
+        model.pile.defects = FoundDefects(rec, t);
+        for (const kx::synth::Defect& d : model.pile.defects) {
+            std::printf("  model defect at %.2f m, %.2f m long, ratio %.2f\n", d.depthM, d.lengthM,
+                        d.ratio);
+        }
+    }
+    const bool withDefects = defects != FitDefects::kNone;
     const kx::eval::FitSpan span{
         scan.width,
         static_cast<int>(std::max(t.toeUs, otherUs) / t.options.intervalUs) + 4 * scan.width};
     const std::vector<double> observed = kx::eval::BandAroundBlow(scan, span);
     const kx::eval::ModelFit drawn = kx::eval::FitWholeTrace(
-        t.options, t.toeUs, t.options.pile.toe, t.toeUs, observed, span, runs, withDefects);
-    const kx::eval::ModelFit alternative = kx::eval::FitWholeTrace(
-        t.options, t.toeUs, other, otherUs, observed, span, runs, withDefects);
+        model, t.toeUs, t.options.pile.toe, t.toeUs, observed, span, runs, withDefects);
+    const kx::eval::ModelFit alternative =
+        kx::eval::FitWholeTrace(model, t.toeUs, other, otherUs, observed, span, runs, withDefects);
     for (const auto& [what, fit, us] : {std::tuple("as drawn", &drawn, t.toeUs),
                                         std::tuple("the other", &alternative, otherUs)}) {
         const kx::synth::FieldOptions& f = fit->options.field;
@@ -582,11 +620,11 @@ int main(int argc, char** argv) {
     int jobs = 1;
     int onlyPile = -1;
     bool verbose = false;
-    std::string rawPath;     // a test file of a real or demo pile to look at instead
-    std::string tracePath;   // with --pile: the loaded trace, one "time_us,value" line a sample
-    std::string fitToe;      // with --pile: "free|fixed|spring:US", the other toe fitted whole
-    int fitRuns = 40;        // model runs a whole-trace fit may make
-    bool fitDefects = true;  // the drawn defects in the fitted model
+    std::string rawPath;    // a test file of a real or demo pile to look at instead
+    std::string tracePath;  // with --pile: the loaded trace, one "time_us,value" line a sample
+    std::string fitToe;     // with --pile: "free|fixed|spring:US", the other toe fitted whole
+    int fitRuns = 40;       // model runs a whole-trace fit may make
+    FitDefects fitDefects = FitDefects::kDrawn;
     std::vector<Tier> tiers = {Tier::kEasy, Tier::kField, Tier::kHard, Tier::kNoSoil};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -624,7 +662,9 @@ int main(int argc, char** argv) {
         } else if (a == "--fit-toe") {
             fitToe = value();
         } else if (a == "--fit-bare") {
-            fitDefects = false;
+            fitDefects = FitDefects::kNone;
+        } else if (a == "--fit-found") {
+            fitDefects = FitDefects::kFound;
         } else if (a == "--fit-runs") {
             fitRuns = std::max(1, std::atoi(value()));
         } else if (a == "--verbose") {
@@ -634,7 +674,8 @@ int main(int argc, char** argv) {
                 stderr,
                 "usage: kx_analysis_eval [--tier easy|field|hard|nosoil|all] [--seed S] "
                 "[--count N] [--jobs J] [--verbose] [--pile I [--trace OUT] "
-                "[--fit-toe free|fixed|spring:US [--fit-runs N] [--fit-bare]]] | --raw FILE\n");
+                "[--fit-toe free|fixed|spring:US [--fit-runs N] [--fit-bare|--fit-found]]] | "
+                "--raw FILE\n");
             return 1;
         }
     }

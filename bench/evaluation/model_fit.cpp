@@ -164,7 +164,23 @@ ModelFit FitWholeTrace(const synth::SynthOptions& drawn, double drawnTravelUs,
     base.field.doubleHit = 0;
     base.field.soilLayers.clear();
     base.pile.toe = toe;
-    base.pile.speedMps = drawn.pile.speedMps * drawnTravelUs / travelUs;
+    // The toe back at `travelUs`: the speed scaled, and every defect moved and stretched with it
+    // so that its echoes stay where the record has them (a fit places a change where its echo
+    // is seen, whichever toe it tries).
+    const double scale = drawnTravelUs / travelUs;
+    base.pile.speedMps = drawn.pile.speedMps * scale;
+    // A change that would lie past a toe tried earlier is not in that pile; one reaching past it
+    // ends a centimetre above it.
+    std::vector<synth::Defect> moved;
+    for (synth::Defect d : base.pile.defects) {
+        d.depthM *= scale;
+        d.lengthM = std::min(d.lengthM * scale, base.pile.lengthM - 0.01 - d.depthM);
+        d.taperM = std::min(d.taperM * scale, d.lengthM / 2);
+        if (d.lengthM > 0.01) {
+            moved.push_back(d);
+        }
+    }
+    base.pile.defects = std::move(moved);
     const bool toeSoil = toe != synth::ToeCondition::kFixed;
     const bool toeSpring = toe == synth::ToeCondition::kSpring;
     const auto model = [&](const std::vector<double>& x) {
