@@ -455,22 +455,23 @@ void FitToes(const Truth& t, kx::synth::ToeCondition other, double otherUs, int 
         return;
     }
     kx::synth::SynthOptions model = t.options;
-    if (defects == FitDefects::kFound) {
+    if (defects == FitDefects::kNone) {
+        model.pile.defects.clear();
+    } else if (defects == FitDefects::kFound) {
         model.pile.defects = FoundDefects(rec, t);
         for (const kx::synth::Defect& d : model.pile.defects) {
             std::printf("  model defect at %.2f m, %.2f m long, ratio %.2f\n", d.depthM, d.lengthM,
                         d.ratio);
         }
     }
-    const bool withDefects = defects != FitDefects::kNone;
     const kx::eval::FitSpan span{
         scan.width,
         static_cast<int>(std::max(t.toeUs, otherUs) / t.options.intervalUs) + 4 * scan.width};
     const std::vector<double> observed = kx::eval::BandAroundBlow(scan, span);
-    const kx::eval::ModelFit drawn = kx::eval::FitWholeTrace(
-        model, t.toeUs, t.options.pile.toe, t.toeUs, observed, span, runs, withDefects);
+    const kx::eval::ModelFit drawn =
+        kx::eval::FitWholeTrace(model, t.toeUs, t.options.pile.toe, t.toeUs, observed, span, runs);
     const kx::eval::ModelFit alternative =
-        kx::eval::FitWholeTrace(model, t.toeUs, other, otherUs, observed, span, runs, withDefects);
+        kx::eval::FitWholeTrace(model, t.toeUs, other, otherUs, observed, span, runs);
     for (const auto& [what, fit, us] : {std::tuple("as drawn", &drawn, t.toeUs),
                                         std::tuple("the other", &alternative, otherUs)}) {
         const kx::synth::FieldOptions& f = fit->options.field;

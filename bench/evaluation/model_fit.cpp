@@ -152,12 +152,8 @@ std::vector<double> BandAroundBlow(const EchoScan& scan, FitSpan span) {
 
 ModelFit FitWholeTrace(const synth::SynthOptions& drawn, double drawnTravelUs,
                        synth::ToeCondition toe, double travelUs,
-                       const std::vector<double>& observed, FitSpan span, int runs,
-                       bool withDefects) {
+                       const std::vector<double>& observed, FitSpan span, int runs) {
     synth::SynthOptions base = drawn;
-    if (!withDefects) {
-        base.pile.defects.clear();
-    }
     base.blows = 1;
     base.noise = 0;
     base.field.pulseSpread = 0;

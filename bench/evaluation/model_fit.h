@@ -36,11 +36,11 @@ struct ModelFit {
 // the observed record over `span`), by Nelder-Mead over the soil's share of the toe echo and
 // its spring's corner frequency (one even layer), the concrete's Q, and the soil under a free
 // or spring toe and a spring toe's spring; `runs` model runs at the most. The model is run
-// with one blow, noise-free, without blow-to-blow spread or double hits; `withDefects` false
-// leaves the drawn defects out of it (a shaft the fit knows nothing of).
+// with one blow, noise-free, without blow-to-blow spread or double hits, and with the defects of
+// `drawn` (none, for a shaft the fit knows nothing of) moved and stretched with the speed so that
+// their echoes stay where the record has them, whichever toe is tried.
 ModelFit FitWholeTrace(const synth::SynthOptions& drawn, double drawnTravelUs,
                        synth::ToeCondition toe, double travelUs,
-                       const std::vector<double>& observed, FitSpan span, int runs,
-                       bool withDefects = true);
+                       const std::vector<double>& observed, FitSpan span, int runs);
 
 }  // namespace kx::eval
