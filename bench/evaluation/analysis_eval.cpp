@@ -6,7 +6,8 @@
 // defects must come from the waveform alone.
 //
 //   kx_analysis_eval [--tier easy|field|hard|nosoil|all] [--seed S] [--count N] [--jobs J]
-//                    [--verbose] [--pile I]
+//                    [--verbose] [--pile I [--fit-toe KIND:US [--fit-runs N]
+//                                           [--fit-bare|--fit-found] [--fit-own]]]
 //   kx_analysis_eval --raw FILE [--trace OUT]
 //
 // --raw looks at one test file (raw or .kxc) as the project loader leaves it: its arrivals and
@@ -25,7 +26,13 @@
 // seed) and nothing else; with --fit-toe KIND:US also the pile's whole trace fitted with the
 // model for its toe as drawn and for a toe of KIND (free, fixed, spring) back at US (see
 // model_fit.h; --fit-runs N model runs a fit, 40 by default; --fit-bare without the drawn
-// defects in the model, --fit-found with the defects the analysis found in their place).
+// defects in the model, --fit-found with the defects the analysis found in their place;
+// --fit-own with the evaluation's own model, trace_model.h, in place of the generator;
+// KX_EVAL_FIT_DUMP=FILE then writes "time us,observed,fit as drawn,other fit" a sample).
+// KX_EVAL_REFIT=MARGIN weighs every toe the rules are not sure of against the toes near it by
+// whole-trace fits with that model (RefitToe in trace_model.h; KX_EVAL_REFIT_TIME=1 lets the
+// fits move the toe's time) and takes the fits' toe where it wins by MARGIN; with --pile the
+// fits are listed.
 // After the figures a second table says how each toe was read (see ToeReading): right as the
 // scan timed its echo or by the echo's shape; wrong with the echo's own wave read, with the
 // wave after it read (the soil's answer), with another wave read, or with the echo's wave not
@@ -51,6 +58,7 @@
 #include "record/raw_file_writer.h"
 #include "synth/synth_random.h"
 #include "synth/synth_record.h"
+#include "trace_model.h"
 
 namespace {
 
@@ -104,6 +112,10 @@ struct Outcome {
     std::vector<double> ratioError;  // per true defect found (relative; -1 without a ratio)
     int falseDefects = 0;            // reported defects that match no true one
     double seconds = 0;
+    // With KX_EVAL_REFIT: the whole-trace fits the rules' toe was weighed with, and whether the
+    // fits moved it.
+    std::vector<kx::eval::RefitTry> refitTries;
+    bool refitMoved = false;
 };
 
 int IntervalFor(double lengthM) {
@@ -321,6 +333,21 @@ Outcome Evaluate(const Truth& t) {
         out.analysis.defects =
             kx::PickDefects(kx::ScanEchoes(rec), kx::ShaftEndUs(rec, toe), metresPerUs);
     }
+    if (const char* refit = std::getenv("KX_EVAL_REFIT");
+        refit != nullptr && out.analysis.toe.timeUs && out.analysis.toe.confidence < kx::kSureToe) {
+        // A toe the rules are not sure of weighed against the toes near it by fits of the whole
+        // trace (trace_model.h): KX_EVAL_REFIT is the margin the fit must win by,
+        // KX_EVAL_REFIT_TIME=1 lets the fits move the toe's time.
+        const char* fitTime = std::getenv("KX_EVAL_REFIT_TIME");
+        const kx::eval::ToeRefit r =
+            kx::eval::RefitToe(kx::ScanEchoes(rec), out.analysis, std::max(1.0, std::atof(refit)),
+                               fitTime != nullptr && *fitTime == '1', 60);
+        out.refitTries = r.tries;
+        if (r.timeUs) {
+            out.analysis.toe.timeUs = r.timeUs;
+            out.refitMoved = true;
+        }
+    }
     const kx::PileToe& toe = out.analysis.toe;
     const double tolerance = std::max(2.0 * t.options.intervalUs, 0.01 * t.toeUs);
     out.toeOk = toe.timeUs && std::fabs(*toe.timeUs - t.toeUs) <= tolerance;
@@ -385,6 +412,13 @@ void PrintPile(int index, const Outcome& o) {
     } else {
         std::printf("none  WRONG\n");
     }
+    for (const kx::eval::RefitTry& r : o.refitTries) {
+        std::printf("  whole-trace fit from %.0f us, %-6s toe at %.0f us: residual %.5f\n",
+                    r.startUs, ToeName(r.toe), r.fittedUs, r.residual);
+    }
+    if (!o.refitTries.empty()) {
+        std::printf("  %s\n", o.refitMoved ? "the fits moved the toe" : "the rules' toe stands");
+    }
     for (const kx::PileDefect& d : o.analysis.defects) {
         std::printf("  reported %s at %.2f m (%.0f us), ratio ",
                     d.kind == kx::DefectKind::kNecking ? "necking" : "bulge", d.depthM, d.timeUs);
@@ -443,15 +477,23 @@ std::vector<kx::synth::Defect> FoundDefects(const kx::PileRecord& rec, const Tru
     return out;
 }
 
+// The pile loaded and scanned for a whole-trace fit; false, said, where it has no blow.
+bool ScanForFit(const Truth& t, kx::PileRecord& rec, kx::EchoScan& scan) {
+    scan = LoadedRecord(t, rec) ? kx::ScanEchoes(rec) : kx::EchoScan{};
+    if (!scan.ok) {
+        std::printf("  no blow found\n");
+    }
+    return scan.ok;
+}
+
 // The pile's whole trace fitted with the model itself (see model_fit.h), for its toe as drawn
 // and for a toe of condition `other` back at `otherUs`: which explains the record better, from
 // the blow to four rises past the later of the two.
 void FitToes(const Truth& t, kx::synth::ToeCondition other, double otherUs, int runs,
              FitDefects defects) {
     kx::PileRecord rec;
-    const kx::EchoScan scan = LoadedRecord(t, rec) ? kx::ScanEchoes(rec) : kx::EchoScan{};
-    if (!scan.ok) {
-        std::printf("  no blow found\n");
+    kx::EchoScan scan;
+    if (!ScanForFit(t, rec, scan)) {
         return;
     }
     kx::synth::SynthOptions model = t.options;
@@ -491,6 +533,72 @@ void FitToes(const Truth& t, kx::synth::ToeCondition other, double otherUs, int 
                 drawn.residual <= alternative.residual ? "the toe as drawn" : "the other toe",
                 std::max(drawn.residual, alternative.residual) /
                     std::max(1e-12, std::min(drawn.residual, alternative.residual)));
+}
+
+// The same question put to the evaluation's own model (trace_model.h), its blow the force that
+// makes the record's start: what a program could ask of a record it knows nothing else of. The
+// shaft's changes are the drawn ones, none, or those the analysis found, placed by their echoes.
+void FitToesOwn(const Truth& t, kx::synth::ToeCondition other, double otherUs, int runs,
+                FitDefects defects) {
+    kx::PileRecord rec;
+    kx::EchoScan scan;
+    if (!ScanForFit(t, rec, scan)) {
+        return;
+    }
+    std::vector<kx::synth::Defect> drawn;
+    if (defects == FitDefects::kDrawn) {
+        drawn = t.options.pile.defects;
+    } else if (defects == FitDefects::kFound) {
+        drawn = FoundDefects(rec, t);
+    }
+    const double lengthM = t.options.pile.lengthM;
+    std::vector<kx::eval::ModelChange> changes;
+    for (const kx::synth::Defect& d : drawn) {
+        changes.push_back(
+            {t.toeUs * d.depthM / lengthM, t.toeUs * (d.depthM + d.lengthM) / lengthM, d.ratio});
+        std::printf("  model change %.0f-%.0f us, ratio %.2f\n", changes.back().startUs,
+                    changes.back().endUs, d.ratio);
+    }
+    const double dt = scan.intervalUs;
+    const kx::eval::FitSpan span{
+        scan.width, static_cast<int>(std::max(t.toeUs, otherUs) / dt) + 4 * scan.width};
+    const kx::eval::TraceFit asDrawn =
+        kx::eval::FitToeWhole(scan, t.options.pile.toe, t.toeUs, changes, span, runs);
+    const kx::eval::TraceFit alternative =
+        kx::eval::FitToeWhole(scan, other, otherUs, changes, span, runs);
+    for (const auto& [what, fit] :
+         {std::pair("as drawn", &asDrawn), std::pair("the other", &alternative)}) {
+        const kx::eval::TraceModel& m = fit->model;
+        std::printf(
+            "  %-9s %-6s toe at %6.0f us: residual %.5f (soil %.0f %%, spring %.0f Hz, "
+            "smoothing %.2f",
+            what, ToeName(m.toe), m.travelUs, fit->residual, 100 * m.soilLoss, m.soilSpringHz,
+            m.smoothing);
+        if (m.toe != kx::synth::ToeCondition::kFixed) {
+            std::printf(", toe dashpot %.2f", m.toeDashpot);
+        }
+        if (m.toe == kx::synth::ToeCondition::kSpring) {
+            std::printf(", toe spring %.0f Hz", m.toeSpringHz);
+        }
+        std::printf(")\n");
+    }
+    if (const char* dump = std::getenv("KX_EVAL_FIT_DUMP")) {
+        const int dtUs = static_cast<int>(dt);
+        const std::vector<double> o = kx::eval::BandAroundBlow(scan, span);
+        const std::vector<double> a = kx::eval::TraceModelBand(scan, asDrawn.model, span);
+        const std::vector<double> b = kx::eval::TraceModelBand(scan, alternative.model, span);
+        if (std::FILE* f = std::fopen(dump, "w"); f != nullptr) {
+            for (size_t i = 0; i < o.size() && i < a.size() && i < b.size(); ++i) {
+                std::fprintf(f, "%d,%g,%g,%g\n", (static_cast<int>(i) - span.before) * dtUs, o[i],
+                             a[i], b[i]);
+            }
+            std::fclose(f);
+        }
+    }
+    std::printf("  %s explains the trace better, residuals %.2f : 1\n",
+                asDrawn.residual <= alternative.residual ? "the toe as drawn" : "the other toe",
+                std::max(asDrawn.residual, alternative.residual) /
+                    std::max(1e-12, std::min(asDrawn.residual, alternative.residual)));
 }
 
 // A test file (raw, or an analysis file .kxc) as the project loader leaves it, its arrivals, its
@@ -626,6 +734,7 @@ int main(int argc, char** argv) {
     std::string fitToe;     // with --pile: "free|fixed|spring:US", the other toe fitted whole
     int fitRuns = 40;       // model runs a whole-trace fit may make
     FitDefects fitDefects = FitDefects::kDrawn;
+    bool fitOwn = false;  // the evaluation's own model in place of the synthetic one
     std::vector<Tier> tiers = {Tier::kEasy, Tier::kField, Tier::kHard, Tier::kNoSoil};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -666,17 +775,19 @@ int main(int argc, char** argv) {
             fitDefects = FitDefects::kNone;
         } else if (a == "--fit-found") {
             fitDefects = FitDefects::kFound;
+        } else if (a == "--fit-own") {
+            fitOwn = true;
         } else if (a == "--fit-runs") {
             fitRuns = std::max(1, std::atoi(value()));
         } else if (a == "--verbose") {
             verbose = true;
         } else {
-            std::fprintf(
-                stderr,
-                "usage: kx_analysis_eval [--tier easy|field|hard|nosoil|all] [--seed S] "
-                "[--count N] [--jobs J] [--verbose] [--pile I [--trace OUT] "
-                "[--fit-toe free|fixed|spring:US [--fit-runs N] [--fit-bare|--fit-found]]] | "
-                "--raw FILE\n");
+            std::fprintf(stderr,
+                         "usage: kx_analysis_eval [--tier easy|field|hard|nosoil|all] [--seed S] "
+                         "[--count N] [--jobs J] [--verbose] [--pile I [--trace OUT] "
+                         "[--fit-toe free|fixed|spring:US [--fit-runs N] [--fit-bare|--fit-found] "
+                         "[--fit-own]]] | "
+                         "--raw FILE\n");
             return 1;
         }
     }
@@ -727,7 +838,8 @@ int main(int argc, char** argv) {
             if (onlyPile < count) {
                 PrintPile(onlyPile, Evaluate(piles[onlyPile]));
                 if (!fitToe.empty()) {
-                    FitToes(piles[onlyPile], otherToe, otherToeUs, fitRuns, fitDefects);
+                    (fitOwn ? FitToesOwn : FitToes)(piles[onlyPile], otherToe, otherToeUs, fitRuns,
+                                                    fitDefects);
                     continue;
                 }
                 if (std::getenv("KX_EVAL_ARRIVALS") != nullptr) {

@@ -26,6 +26,17 @@ std::vector<double> BandAroundBlow(const PileRecord& rec, FitSpan span);
 // The same from the record's scan, where the caller has it.
 std::vector<double> BandAroundBlow(const EchoScan& scan, FitSpan span);
 
+// What the fits search, each unknown over [0, 1] mapped onto its range: the share of the toe's
+// echo the shaft's soil takes (up to this), its spring's corner frequency, the soil under a
+// free or spring toe against the pile's impedance and a spring toe's corner frequency.
+inline constexpr double kMostSoilLoss = 0.95;
+inline constexpr double kSoilSpringHz[] = {100.0, 500.0};
+inline constexpr double kToeDashpot[] = {0.05, 0.65};
+inline constexpr double kToeSpringHz[] = {100.0, 800.0};
+
+// The sum of squared differences; infinite where the lengths differ (a model run that failed).
+double SumOfSquares(const std::vector<double>& a, const std::vector<double>& b);
+
 struct ModelFit {
     double residual = 0;          // sum of squares over the span
     synth::SynthOptions options;  // the model fitted

@@ -1,0 +1,256 @@
+#include "trace_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+#include "nelder_mead.h"
+#include "record/pile_record.h"
+
+namespace kx::eval {
+
+namespace {
+
+// The concrete's damping, searched with the shared unknowns of model_fit.h.
+constexpr double kSmoothing[] = {0.0, 0.5};
+// The model's head velocity is written as counts of this many to the micro-unit.
+constexpr double kCounts = 1e6;
+// The blow's force is found over this many rises from its onset at the most.
+constexpr int kBlowRises = 4;
+
+}  // namespace
+
+std::vector<double> ImpulseResponse(const TraceModel& m, double intervalUs, int count) {
+    std::vector<double> out(static_cast<size_t>(std::max(count, 0)), 0.0);
+    if (count <= 0 || !(m.travelUs > 0) || !(intervalUs > 0)) {
+        return out;
+    }
+    // Cells of about half a sample's travel each way; every wave a joint sends on lags by
+    // `smoothing` steps on average, so the step is shortened to keep the toe's echo at its time.
+    const int cells = std::max(4, static_cast<int>(std::ceil(m.travelUs / intervalUs)));
+    const double b = std::clamp(m.smoothing, 0.0, 0.5);
+    static const bool onePole = std::getenv("KX_EVAL_ONEPOLE") != nullptr;
+    const double tau =
+        onePole ? m.travelUs * (1.0 - b) / (2.0 * cells) : m.travelUs / (2.0 * cells * (1.0 + b));
+    std::vector<double> z(static_cast<size_t>(cells), 1.0);
+    for (int j = 0; j < cells; ++j) {
+        const double middleUs = m.travelUs * (j + 0.5) / cells;
+        for (const ModelChange& c : m.changes) {
+            if (middleUs >= c.startUs && middleUs < c.endUs) {
+                z[j] = c.ratio;
+            }
+        }
+    }
+    // An even soil: a dashpot at each joint takes its share of a passing wave both ways.
+    const double c = -std::log(1.0 - std::clamp(m.soilLoss, 0.0, 0.99)) / cells;
+    const double k = c * 2.0 * std::numbers::pi * m.soilSpringHz * 1e-6;
+    const bool fixedToe = m.toe == synth::ToeCondition::kFixed;
+    const double ct = m.toeDashpot * z[cells - 1];
+    const double kt = m.toe == synth::ToeCondition::kSpring
+                          ? ct * 2.0 * std::numbers::pi * m.toeSpringHz * 1e-6
+                          : 0.0;
+    // down[j]: the wave in cell j on its way to joint j + 1; up[j]: on its way to joint j. The
+    // last unsmoothed wave each joint sent is kept for the smoothing.
+    std::vector<double> down(cells, 0.0), up(cells, 0.0), nextDown(cells), nextUp(cells);
+    std::vector<double> sentDown(cells, 0.0), sentUp(cells, 0.0);
+    std::vector<double> x(static_cast<size_t>(cells) + 1, 0.0);
+    double lastV = 0, lastT = 0;
+    int sample = 0;
+    for (long n = 0; sample < count; ++n) {
+        const double t = n * tau;
+        double head = 0;
+        for (int j = 0; j <= cells; ++j) {
+            const double in = j > 0 ? down[j - 1] : 0.0;
+            const double back = j < cells ? up[j] : 0.0;
+            double v = 0;
+            if (j == 0) {
+                v = ((t < intervalUs ? 1.0 : 0.0) + 2 * z[0] * back - k * x[0]) /
+                    (z[0] + c + k * tau);
+                head = v;
+            } else if (j < cells) {
+                v = (2 * z[j - 1] * in + 2 * z[j] * back - k * x[j]) /
+                    (z[j - 1] + z[j] + c + k * tau);
+            } else if (!fixedToe) {
+                v = (2 * z[j - 1] * in - kt * x[j]) / (z[j - 1] + ct + kt * tau);
+            }
+            x[j] += v * tau;
+            if (j > 0) {
+                const double raw = v - in;
+                nextUp[j - 1] = (1 - b) * raw + b * sentUp[j - 1];
+                sentUp[j - 1] = raw;
+            }
+            if (j < cells) {
+                const double raw = v - back;
+                nextDown[j] = (1 - b) * raw + b * sentDown[j];
+                sentDown[j] = raw;
+            }
+        }
+        std::swap(down, nextDown);
+        std::swap(up, nextUp);
+        for (; sample < count && sample * intervalUs <= t; ++sample) {
+            const double s = sample * intervalUs;
+            out[sample] = n == 0 ? head : lastV + (head - lastV) * (s - lastT) / (t - lastT);
+        }
+        lastV = head;
+        lastT = t;
+    }
+    return out;
+}
+
+std::vector<double> ModelVelocity(const EchoScan& observed, const std::vector<double>& response) {
+    const std::vector<double>& v = observed.velocity;
+    const int n = std::min(static_cast<int>(v.size()), static_cast<int>(response.size()));
+    std::vector<double> out(static_cast<size_t>(std::max(n, 0)), 0.0);
+    if (n == 0 || !(std::fabs(response[0]) > 0)) {
+        return out;
+    }
+    // The force from the blow's onset, sample by sample: what the record's velocity has beyond
+    // what the force so far makes, until the force has risen and fallen back to nothing.
+    const int onset = std::max(0, observed.peak - observed.width + 1);
+    const int last = std::min(n - 1, onset + kBlowRises * observed.width);
+    std::vector<double> force;
+    double strongest = 0;
+    for (int i = onset; i <= last; ++i) {
+        double made = 0;
+        for (size_t k = 0; k < force.size(); ++k) {
+            made += force[k] * response[i - onset - k];
+        }
+        const double f = (v[i] - made) / response[0];
+        if (strongest > 0 && f <= 0) {
+            break;
+        }
+        strongest = std::max(strongest, f);
+        force.push_back(f);
+    }
+    for (int i = onset; i < n; ++i) {
+        double sum = 0;
+        for (size_t k = 0; k < force.size() && static_cast<int>(k) <= i - onset; ++k) {
+            sum += force[k] * response[i - onset - k];
+        }
+        out[i] = sum;
+    }
+    return out;
+}
+
+std::vector<double> TraceModelBand(const EchoScan& observed, const TraceModel& m, FitSpan span) {
+    const int count = std::clamp(observed.sampleCount, 0, kMaxSamples);
+    const std::vector<double> v =
+        ModelVelocity(observed, ImpulseResponse(m, observed.intervalUs, count));
+    PileRecord rec;
+    rec.sampleCount = static_cast<int16_t>(count);
+    rec.sampleIntervalUs = static_cast<int32_t>(observed.intervalUs);
+    rec.integrated = true;
+    rec.waveAbsent[kStackedSlot] = false;
+    for (int i = 0; i < count && i < static_cast<int>(v.size()); ++i) {
+        rec.waves[kStackedSlot][i] = static_cast<int32_t>(std::lround(kCounts * v[i]));
+    }
+    return BandAroundBlow(rec, span);
+}
+
+TraceFit FitToeWhole(const EchoScan& observed, synth::ToeCondition toe, double travelUs,
+                     const std::vector<ModelChange>& changes, FitSpan span, int runs,
+                     double earliestUs, double latestUs) {
+    const bool freeTime = latestUs > earliestUs;
+    const std::vector<double> target = BandAroundBlow(observed, span);
+    const bool toeSoil = toe != synth::ToeCondition::kFixed;
+    const bool toeSpring = toe == synth::ToeCondition::kSpring;
+    const auto model = [&](const std::vector<double>& x) {
+        TraceModel m;
+        m.travelUs = freeTime ? earliestUs + (latestUs - earliestUs) * x.back() : travelUs;
+        m.changes = changes;
+        m.toe = toe;
+        m.soilLoss = kMostSoilLoss * x[0];
+        m.soilSpringHz = Mapped(x[1], kSoilSpringHz);
+        m.smoothing = Mapped(x[2], kSmoothing);
+        if (toeSoil) {
+            m.toeDashpot = Mapped(x[3], kToeDashpot);
+        }
+        if (toeSpring) {
+            m.toeSpringHz = Mapped(x[4], kToeSpringHz);
+        }
+        return m;
+    };
+    std::vector<double> start = {0.6 / kMostSoilLoss, 0.4, 0.2, 0.4, 0.4};
+    start.resize(3 + (toeSoil ? 1 : 0) + (toeSpring ? 1 : 0));
+    if (freeTime) {
+        start.push_back(std::clamp((travelUs - earliestUs) / (latestUs - earliestUs), 0.0, 1.0));
+    }
+    const auto [best, residual] = MinimizeOnUnitCube(
+        [&](const std::vector<double>& x) {
+            return SumOfSquares(TraceModelBand(observed, model(x), span), target);
+        },
+        start, runs);
+    return {residual, model(best)};
+}
+
+ToeRefit RefitToe(const EchoScan& scan, const PileAnalysis& analysis, double margin, bool fitTime,
+                  int runs) {
+    ToeRefit out;
+    if (!scan.ok || !analysis.toe.timeUs || !(analysis.metresPerUs > 0)) {
+        return out;
+    }
+    const double riseUs = scan.width * scan.intervalUs;
+    const double rulesUs = *analysis.toe.timeUs;
+    // Where a fit starts; with `fitTime` the toe's time is free over [earliest, latest].
+    std::vector<double> starts = {rulesUs};
+    double earliestUs = rulesUs, latestUs = rulesUs;
+    if (fitTime) {
+        starts.push_back(rulesUs - riseUs);
+        earliestUs = rulesUs - 2.5 * riseUs;
+        latestUs = rulesUs + riseUs;
+    } else {
+        for (const Arrival& a : scan.arrivals) {
+            const double apart = std::fabs(a.timeUs - rulesUs);
+            if (!a.insideBlow && apart <= 2.5 * riseUs && apart > 0.4 * riseUs) {
+                starts.push_back(a.timeUs);
+                earliestUs = std::min(earliestUs, a.timeUs);
+                latestUs = std::max(latestUs, a.timeUs);
+            }
+        }
+    }
+    // Every hypothesis over the same span, with the same changes: the defects found clear of
+    // the earliest toe tried, as long as their way back says (a metre where none was seen), of
+    // the ratio read (0.5 or 1.6 where none was).
+    const FitSpan span{scan.width, static_cast<int>(latestUs / scan.intervalUs) + 4 * scan.width};
+    std::vector<ModelChange> changes;
+    for (const PileDefect& d : analysis.defects) {
+        if (d.timeUs < earliestUs - riseUs) {
+            const double endUs =
+                d.endUs > d.timeUs ? d.endUs : d.timeUs + 1.0 / analysis.metresPerUs;
+            changes.push_back({d.timeUs, std::min(endUs, earliestUs - 0.5 * riseUs),
+                               d.ratio.value_or(d.kind == DefectKind::kBulge ? 1.6 : 0.5)});
+        }
+    }
+    out.rulesResidual = out.bestResidual = std::numeric_limits<double>::infinity();
+    double bestUs = rulesUs;
+    for (synth::ToeCondition toe :
+         {synth::ToeCondition::kFree, synth::ToeCondition::kSpring, synth::ToeCondition::kFixed}) {
+        for (size_t i = 0; i < starts.size(); ++i) {
+            const bool rules = i == 0;
+            TraceFit fit = FitToeWhole(scan, toe, starts[i], changes, span, runs);
+            if (fitTime) {
+                if (rules) {
+                    out.rulesResidual = std::min(out.rulesResidual, fit.residual);
+                    out.tries.push_back({starts[i], toe, starts[i], fit.residual});
+                }
+                fit = FitToeWhole(scan, toe, starts[i], changes, span, runs, earliestUs, latestUs);
+            } else if (rules) {
+                out.rulesResidual = std::min(out.rulesResidual, fit.residual);
+            }
+            out.tries.push_back({starts[i], toe, fit.model.travelUs, fit.residual});
+            if (fit.residual < out.bestResidual) {
+                out.bestResidual = fit.residual;
+                bestUs = fit.model.travelUs;
+            }
+        }
+    }
+    if (std::fabs(bestUs - rulesUs) > 0.4 * riseUs &&
+        out.bestResidual * margin < out.rulesResidual) {
+        out.timeUs = bestUs;
+    }
+    return out;
+}
+
+}  // namespace kx::eval
