@@ -32,7 +32,10 @@
 // KX_EVAL_REFIT=MARGIN weighs every toe the rules are not sure of against the toes near it by
 // whole-trace fits with that model (RefitToe in trace_model.h; KX_EVAL_REFIT_TIME=1 lets the
 // fits move the toe's time) and takes the fits' toe where it wins by MARGIN; with --pile the
-// fits are listed.
+// fits are listed. KX_EVAL_REFIT_DUMP=1 prints each fit as a line, "refit,pile's file,rules'
+// toe us,size of the wave it was read from (signed),true toe us,tolerance us,start us,toe (0
+// free, 1 fixed, 2 spring),fitted toe us,residual,rise us", for weighing rules that take the
+// fits' toe outside the program (refit_rules.py).
 // After the figures a second table says how each toe was read (see ToeReading): right as the
 // scan timed its echo or by the echo's shape; wrong with the echo's own wave read, with the
 // wave after it read (the soil's answer), with another wave read, or with the echo's wave not
@@ -343,6 +346,14 @@ Outcome Evaluate(const Truth& t) {
             kx::eval::RefitToe(kx::ScanEchoes(rec), out.analysis, std::max(1.0, std::atof(refit)),
                                fitTime != nullptr && *fitTime == '1', 60);
         out.refitTries = r.tries;
+        if (std::getenv("KX_EVAL_REFIT_DUMP") != nullptr) {
+            for (const kx::eval::RefitTry& x : r.tries) {
+                std::printf("refit,%s,%.1f,%.4f,%.1f,%.1f,%.1f,%d,%.1f,%.6f,%.1f\n",
+                            t.cacheName.c_str(), *out.analysis.toe.timeUs, r.rulesWave, t.toeUs,
+                            std::max(2.0 * t.options.intervalUs, 0.01 * t.toeUs), x.startUs,
+                            static_cast<int>(x.toe), x.fittedUs, x.residual, r.riseUs);
+            }
+        }
         if (r.timeUs) {
             out.analysis.toe.timeUs = r.timeUs;
             out.refitMoved = true;

@@ -193,6 +193,15 @@ ToeRefit RefitToe(const EchoScan& scan, const PileAnalysis& analysis, double mar
     }
     const double riseUs = scan.width * scan.intervalUs;
     const double rulesUs = *analysis.toe.timeUs;
+    out.riseUs = riseUs;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const Arrival& a : scan.arrivals) {
+        const double apart = std::fabs(a.timeUs - analysis.toe.echoUs.value_or(rulesUs));
+        if (apart < nearest) {
+            nearest = apart;
+            out.rulesWave = a.amplitude;
+        }
+    }
     // Where a fit starts; with `fitTime` the toe's time is free over [earliest, latest].
     std::vector<double> starts = {rulesUs};
     double earliestUs = rulesUs, latestUs = rulesUs;

@@ -80,6 +80,8 @@ struct ToeRefit {
     std::optional<double> timeUs;  // the toe taken; none: the rules' toe stands
     double rulesResidual = 0;
     double bestResidual = 0;
+    double rulesWave = 0;  // the size of the wave the rules' toe was read from, signed
+    double riseUs = 0;     // the blow's rise
     std::vector<RefitTry> tries;
 };
 ToeRefit RefitToe(const EchoScan& scan, const PileAnalysis& analysis, double margin, bool fitTime,
