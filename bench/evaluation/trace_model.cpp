@@ -31,9 +31,7 @@ std::vector<double> ImpulseResponse(const TraceModel& m, double intervalUs, int 
     // `smoothing` steps on average, so the step is shortened to keep the toe's echo at its time.
     const int cells = std::max(4, static_cast<int>(std::ceil(m.travelUs / intervalUs)));
     const double b = std::clamp(m.smoothing, 0.0, 0.5);
-    static const bool onePole = std::getenv("KX_EVAL_ONEPOLE") != nullptr;
-    const double tau =
-        onePole ? m.travelUs * (1.0 - b) / (2.0 * cells) : m.travelUs / (2.0 * cells * (1.0 + b));
+    const double tau = m.travelUs / (2.0 * cells * (1.0 + b));
     std::vector<double> z(static_cast<size_t>(cells), 1.0);
     for (int j = 0; j < cells; ++j) {
         const double middleUs = m.travelUs * (j + 0.5) / cells;
