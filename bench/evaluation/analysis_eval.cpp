@@ -34,8 +34,9 @@
 // fits move the toe's time) and takes the fits' toe where it wins by MARGIN; with --pile the
 // fits are listed. KX_EVAL_REFIT_DUMP=1 prints each fit as a line, "refit,pile's file,rules'
 // toe us,size of the wave it was read from (signed),true toe us,tolerance us,start us,toe (0
-// free, 1 fixed, 2 spring),fitted toe us,residual,rise us", for weighing rules that take the
-// fits' toe outside the program (refit_rules.py).
+// free, 1 fixed, 2 spring),fitted toe us,residual,rise us,soil's loss,soil spring Hz,smoothing,
+// toe dashpot,toe spring Hz", for weighing rules that take the fits' toe outside the program
+// (refit_rules.py).
 // After the figures a second table says how each toe was read (see ToeReading): right as the
 // scan timed its echo or by the echo's shape; wrong with the echo's own wave read, with the
 // wave after it read (the soil's answer), with another wave read, or with the echo's wave not
@@ -348,10 +349,14 @@ Outcome Evaluate(const Truth& t) {
         out.refitTries = r.tries;
         if (std::getenv("KX_EVAL_REFIT_DUMP") != nullptr) {
             for (const kx::eval::RefitTry& x : r.tries) {
-                std::printf("refit,%s,%.1f,%.4f,%.1f,%.1f,%.1f,%d,%.1f,%.6f,%.1f\n",
-                            t.cacheName.c_str(), *out.analysis.toe.timeUs, r.rulesWave, t.toeUs,
-                            std::max(2.0 * t.options.intervalUs, 0.01 * t.toeUs), x.startUs,
-                            static_cast<int>(x.toe), x.fittedUs, x.residual, r.riseUs);
+                const kx::eval::TraceModel& m = x.model;
+                std::printf(
+                    "refit,%s,%.1f,%.4f,%.1f,%.1f,%.1f,%d,%.1f,%.6f,%.1f,%.3f,%.0f,%.3f,%.3f,%."
+                    "0f\n",
+                    t.cacheName.c_str(), *out.analysis.toe.timeUs, r.rulesWave, t.toeUs,
+                    std::max(2.0 * t.options.intervalUs, 0.01 * t.toeUs), x.startUs,
+                    static_cast<int>(m.toe), m.travelUs, x.residual, r.riseUs, m.soilLoss,
+                    m.soilSpringHz, m.smoothing, m.toeDashpot, m.toeSpringHz);
             }
         }
         if (r.timeUs) {
@@ -425,7 +430,7 @@ void PrintPile(int index, const Outcome& o) {
     }
     for (const kx::eval::RefitTry& r : o.refitTries) {
         std::printf("  whole-trace fit from %.0f us, %-6s toe at %.0f us: residual %.5f\n",
-                    r.startUs, ToeName(r.toe), r.fittedUs, r.residual);
+                    r.startUs, ToeName(r.model.toe), r.model.travelUs, r.residual);
     }
     if (!o.refitTries.empty()) {
         std::printf("  %s\n", o.refitMoved ? "the fits moved the toe" : "the rules' toe stands");
@@ -488,6 +493,15 @@ std::vector<kx::synth::Defect> FoundDefects(const kx::PileRecord& rec, const Tru
     return out;
 }
 
+// The closing line of a comparison of two toes by whole-trace fits: which explains the trace
+// better, and by how much.
+void PrintBetterToe(double drawnResidual, double otherResidual) {
+    std::printf("  %s explains the trace better, residuals %.2f : 1\n",
+                drawnResidual <= otherResidual ? "the toe as drawn" : "the other toe",
+                std::max(drawnResidual, otherResidual) /
+                    std::max(1e-12, std::min(drawnResidual, otherResidual)));
+}
+
 // The pile loaded and scanned for a whole-trace fit; false, said, where it has no blow.
 bool ScanForFit(const Truth& t, kx::PileRecord& rec, kx::EchoScan& scan) {
     scan = LoadedRecord(t, rec) ? kx::ScanEchoes(rec) : kx::EchoScan{};
@@ -540,10 +554,7 @@ void FitToes(const Truth& t, kx::synth::ToeCondition other, double otherUs, int 
         }
         std::printf(")\n");
     }
-    std::printf("  %s explains the trace better, residuals %.2f : 1\n",
-                drawn.residual <= alternative.residual ? "the toe as drawn" : "the other toe",
-                std::max(drawn.residual, alternative.residual) /
-                    std::max(1e-12, std::min(drawn.residual, alternative.residual)));
+    PrintBetterToe(drawn.residual, alternative.residual);
 }
 
 // The same question put to the evaluation's own model (trace_model.h), its blow the force that
@@ -556,19 +567,20 @@ void FitToesOwn(const Truth& t, kx::synth::ToeCondition other, double otherUs, i
     if (!ScanForFit(t, rec, scan)) {
         return;
     }
-    std::vector<kx::synth::Defect> drawn;
-    if (defects == FitDefects::kDrawn) {
-        drawn = t.options.pile.defects;
-    } else if (defects == FitDefects::kFound) {
-        drawn = FoundDefects(rec, t);
-    }
     const double lengthM = t.options.pile.lengthM;
     std::vector<kx::eval::ModelChange> changes;
-    for (const kx::synth::Defect& d : drawn) {
-        changes.push_back(
-            {t.toeUs * d.depthM / lengthM, t.toeUs * (d.depthM + d.lengthM) / lengthM, d.ratio});
-        std::printf("  model change %.0f-%.0f us, ratio %.2f\n", changes.back().startUs,
-                    changes.back().endUs, d.ratio);
+    if (defects == FitDefects::kDrawn) {
+        for (const kx::synth::Defect& d : t.options.pile.defects) {
+            changes.push_back({t.toeUs * d.depthM / lengthM,
+                               t.toeUs * (d.depthM + d.lengthM) / lengthM, d.ratio});
+        }
+    } else if (defects == FitDefects::kFound) {
+        // As the refit places them (trace_model.h), on the drawn pile's scale.
+        changes = kx::eval::ChangesFound(kx::AnalyzePile(rec).defects, lengthM / t.toeUs,
+                                         std::min(t.toeUs, otherUs), scan.width * scan.intervalUs);
+    }
+    for (const kx::eval::ModelChange& c : changes) {
+        std::printf("  model change %.0f-%.0f us, ratio %.2f\n", c.startUs, c.endUs, c.ratio);
     }
     const double dt = scan.intervalUs;
     const kx::eval::FitSpan span{
@@ -606,10 +618,7 @@ void FitToesOwn(const Truth& t, kx::synth::ToeCondition other, double otherUs, i
             std::fclose(f);
         }
     }
-    std::printf("  %s explains the trace better, residuals %.2f : 1\n",
-                asDrawn.residual <= alternative.residual ? "the toe as drawn" : "the other toe",
-                std::max(asDrawn.residual, alternative.residual) /
-                    std::max(1e-12, std::min(asDrawn.residual, alternative.residual)));
+    PrintBetterToe(asDrawn.residual, alternative.residual);
 }
 
 // A test file (raw, or an analysis file .kxc) as the project loader leaves it, its arrivals, its

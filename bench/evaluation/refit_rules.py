@@ -27,6 +27,11 @@ def read(paths):
                     "tolerance": float(v[5]), "start": float(v[6]), "toe": int(v[7]),
                     "fitted": float(v[8]), "residual": float(v[9]), "rise": float(v[10]),
                 })
+                if len(v) > 15:  # the fitted model's soil, damping and toe
+                    piles[v[1]][-1].update({
+                        "soil": float(v[11]), "soilHz": float(v[12]), "smoothing": float(v[13]),
+                        "toeDashpot": float(v[14]), "toeHz": float(v[15]),
+                    })
     return piles
 
 

@@ -22,6 +22,27 @@ constexpr int kBlowRises = 4;
 
 }  // namespace
 
+std::vector<ModelChange> ChangesFound(std::vector<PileDefect> defects, double metresPerUs,
+                                      double clearOfUs, double riseUs) {
+    std::sort(defects.begin(), defects.end(),
+              [](const PileDefect& a, const PileDefect& b) { return a.timeUs < b.timeUs; });
+    const double metreUs = metresPerUs > 0 ? 1.0 / metresPerUs : riseUs;
+    std::vector<ModelChange> out;
+    for (const PileDefect& d : defects) {
+        const double startUs = out.empty() ? d.timeUs : std::max(d.timeUs, out.back().endUs);
+        if (startUs >= clearOfUs - riseUs) {
+            break;
+        }
+        const double endUs =
+            std::min(d.endUs > d.timeUs ? d.endUs : d.timeUs + metreUs, clearOfUs - 0.5 * riseUs);
+        if (endUs > startUs) {
+            out.push_back(
+                {startUs, endUs, d.ratio.value_or(d.kind == DefectKind::kBulge ? 1.6 : 0.5)});
+        }
+    }
+    return out;
+}
+
 std::vector<double> ImpulseResponse(const TraceModel& m, double intervalUs, int count) {
     std::vector<double> out(static_cast<size_t>(std::max(count, 0)), 0.0);
     if (count <= 0 || !(m.travelUs > 0) || !(intervalUs > 0)) {
@@ -218,18 +239,10 @@ ToeRefit RefitToe(const EchoScan& scan, const PileAnalysis& analysis, double mar
         }
     }
     // Every hypothesis over the same span, with the same changes: the defects found clear of
-    // the earliest toe tried, as long as their way back says (a metre where none was seen), of
-    // the ratio read (0.5 or 1.6 where none was).
+    // the earliest toe tried.
     const FitSpan span{scan.width, static_cast<int>(latestUs / scan.intervalUs) + 4 * scan.width};
-    std::vector<ModelChange> changes;
-    for (const PileDefect& d : analysis.defects) {
-        if (d.timeUs < earliestUs - riseUs) {
-            const double endUs =
-                d.endUs > d.timeUs ? d.endUs : d.timeUs + 1.0 / analysis.metresPerUs;
-            changes.push_back({d.timeUs, std::min(endUs, earliestUs - 0.5 * riseUs),
-                               d.ratio.value_or(d.kind == DefectKind::kBulge ? 1.6 : 0.5)});
-        }
-    }
+    const std::vector<ModelChange> changes =
+        ChangesFound(analysis.defects, analysis.metresPerUs, earliestUs, riseUs);
     out.rulesResidual = out.bestResidual = std::numeric_limits<double>::infinity();
     double bestUs = rulesUs;
     for (synth::ToeCondition toe :
@@ -240,13 +253,13 @@ ToeRefit RefitToe(const EchoScan& scan, const PileAnalysis& analysis, double mar
             if (fitTime) {
                 if (rules) {
                     out.rulesResidual = std::min(out.rulesResidual, fit.residual);
-                    out.tries.push_back({starts[i], toe, starts[i], fit.residual});
+                    out.tries.push_back({starts[i], fit.residual, fit.model});
                 }
                 fit = FitToeWhole(scan, toe, starts[i], changes, span, runs, earliestUs, latestUs);
             } else if (rules) {
                 out.rulesResidual = std::min(out.rulesResidual, fit.residual);
             }
-            out.tries.push_back({starts[i], toe, fit.model.travelUs, fit.residual});
+            out.tries.push_back({starts[i], fit.residual, fit.model});
             if (fit.residual < out.bestResidual) {
                 out.bestResidual = fit.residual;
                 bestUs = fit.model.travelUs;

@@ -27,6 +27,13 @@ struct ModelChange {
     double ratio = 1;  // its impedance against the shaft's
 };
 
+// The defects the analysis found as the model's changes, in time order: each from its echo
+// (or where the one before ends) to its way back (a metre on by `metresPerUs` where none was
+// seen), of the ratio read (0.5 or 1.6 where none was); only those starting a rise or more
+// before `clearOfUs` (the earliest toe a fit may put its echo at), ending half a rise before it.
+std::vector<ModelChange> ChangesFound(std::vector<PileDefect> defects, double metresPerUs,
+                                      double clearOfUs, double riseUs);
+
 struct TraceModel {
     double travelUs = 0;        // the toe's echo back at the head after the blow left it
     double soilLoss = 0;        // the share of the toe's echo the shaft's soil takes, below 1
@@ -72,9 +79,8 @@ TraceFit FitToeWhole(const EchoScan& observed, synth::ToeCondition toe, double t
 // a rise or more from the rules' and leaves `margin` times less than the rules' toe's best.
 struct RefitTry {
     double startUs = 0;
-    synth::ToeCondition toe = synth::ToeCondition::kFree;
-    double fittedUs = 0;
     double residual = 0;
+    TraceModel model;  // as fitted: its toe, the toe's time (travelUs), the soil and damping
 };
 struct ToeRefit {
     std::optional<double> timeUs;  // the toe taken; none: the rules' toe stands
