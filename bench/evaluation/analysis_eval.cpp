@@ -364,6 +364,16 @@ Outcome Evaluate(const Truth& t) {
             out.refitMoved = true;
         }
     }
+    if (std::getenv("KX_EVAL_CLEAN") != nullptr) {
+        const kx::eval::CleanedToe c =
+            kx::eval::CleanToeFront(kx::ScanEchoes(rec), out.analysis, 60);
+        if (c.done) {
+            std::printf("clean,%s,%.1f,%.1f,%.1f,%.1f,%.3f,%.3f,%.2f\n", t.cacheName.c_str(),
+                        *out.analysis.toe.timeUs, t.toeUs,
+                        std::max(2.0 * t.options.intervalUs, 0.01 * t.toeUs), c.shiftUs,
+                        c.predicted, c.residual, out.analysis.toe.confidence);
+        }
+    }
     const kx::PileToe& toe = out.analysis.toe;
     const double tolerance = std::max(2.0 * t.options.intervalUs, 0.01 * t.toeUs);
     out.toeOk = toe.timeUs && std::fabs(*toe.timeUs - t.toeUs) <= tolerance;

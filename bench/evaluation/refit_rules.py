@@ -73,11 +73,27 @@ def earlier_upright(fits, margin):
     return t if t is not None and t < p["rules"] else None
 
 
+def soft_earlier_upright(fits, margin):
+    """As earlier_upright, only where that fit's toe is soft: free, or on a spring of at most
+    500 Hz, its dashpot at most half the pile's impedance (a stiff spring on a heavy dashpot
+    is how the model bends a toe in rock's echo to its own damping, a rise early)."""
+    t = earlier_upright(fits, margin)
+    if t is None:
+        return None
+    other = min((f for f in fits if f["toe"] != FIXED), key=lambda f: f["residual"])
+    if "toeHz" not in other:
+        return None  # a dump without the fitted models
+    if (other["toe"] == SPRING and other["toeHz"] > 500) or other["toeDashpot"] > 0.5:
+        return None
+    return t
+
+
 def main():
     piles = read(sys.argv[1:])
     print(f"{len(piles)} unsure toes")
     for name, rule in (("best overall", best_overall), ("the other kind", other_kind),
-                       ("an earlier upright toe", earlier_upright)):
+                       ("an earlier upright toe", earlier_upright),
+                       ("a soft earlier toe", soft_earlier_upright)):
         for margin in (1.0, 1.2, 1.5, 2.0, 3.0):
             mended, broken = [], []
             for pile, fits in sorted(piles.items()):

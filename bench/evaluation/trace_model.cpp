@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -71,40 +73,64 @@ std::vector<double> ImpulseResponse(const TraceModel& m, double intervalUs, int 
                           ? ct * 2.0 * std::numbers::pi * m.toeSpringHz * 1e-6
                           : 0.0;
     // down[j]: the wave in cell j on its way to joint j + 1; up[j]: on its way to joint j. The
-    // last unsmoothed wave each joint sent is kept for the smoothing.
+    // last unsmoothed wave each joint sent is kept for the smoothing. A joint's velocity is
+    // in[j] * from[j] + back[j] * toward[j] - x[j] * held[j] (its displacement x held by the
+    // soil's spring), each factor over the joint's impedances and soil, worked out once.
     std::vector<double> down(cells, 0.0), up(cells, 0.0), nextDown(cells), nextUp(cells);
     std::vector<double> sentDown(cells, 0.0), sentUp(cells, 0.0);
     std::vector<double> x(static_cast<size_t>(cells) + 1, 0.0);
+    std::vector<double> from(cells + 1, 0.0), toward(cells + 1, 0.0), held(cells + 1, 0.0);
+    for (int j = 0; j <= cells; ++j) {
+        double d = 0;
+        if (j == 0) {
+            d = z[0] + c + k * tau;
+            toward[j] = 2 * z[0] / d;
+            held[j] = k / d;
+        } else if (j < cells) {
+            d = z[j - 1] + z[j] + c + k * tau;
+            from[j] = 2 * z[j - 1] / d;
+            toward[j] = 2 * z[j] / d;
+            held[j] = k / d;
+        } else if (!fixedToe) {
+            d = z[j - 1] + ct + kt * tau;
+            from[j] = 2 * z[j - 1] / d;
+            held[j] = kt / d;
+        }
+    }
+    const double blowToward = 1.0 / (z[0] + c + k * tau);
     double lastV = 0, lastT = 0;
     int sample = 0;
     for (long n = 0; sample < count; ++n) {
         const double t = n * tau;
-        double head = 0;
-        for (int j = 0; j <= cells; ++j) {
-            const double in = j > 0 ? down[j - 1] : 0.0;
-            const double back = j < cells ? up[j] : 0.0;
-            double v = 0;
-            if (j == 0) {
-                v = ((t < intervalUs ? 1.0 : 0.0) + 2 * z[0] * back - k * x[0]) /
-                    (z[0] + c + k * tau);
-                head = v;
-            } else if (j < cells) {
-                v = (2 * z[j - 1] * in + 2 * z[j] * back - k * x[j]) /
-                    (z[j - 1] + z[j] + c + k * tau);
-            } else if (!fixedToe) {
-                v = (2 * z[j - 1] * in - kt * x[j]) / (z[j - 1] + ct + kt * tau);
-            }
+        // The head, pushed by the blow over the first interval.
+        const double head =
+            (t < intervalUs ? blowToward : 0.0) + up[0] * toward[0] - x[0] * held[0];
+        x[0] += head * tau;
+        {
+            const double raw = head - up[0];
+            nextDown[0] = (1 - b) * raw + b * sentDown[0];
+            sentDown[0] = raw;
+        }
+        for (int j = 1; j < cells; ++j) {
+            const double in = down[j - 1];
+            const double back = up[j];
+            const double v = in * from[j] + back * toward[j] - x[j] * held[j];
             x[j] += v * tau;
-            if (j > 0) {
-                const double raw = v - in;
-                nextUp[j - 1] = (1 - b) * raw + b * sentUp[j - 1];
-                sentUp[j - 1] = raw;
-            }
-            if (j < cells) {
-                const double raw = v - back;
-                nextDown[j] = (1 - b) * raw + b * sentDown[j];
-                sentDown[j] = raw;
-            }
+            const double rawUp = v - in;
+            nextUp[j - 1] = (1 - b) * rawUp + b * sentUp[j - 1];
+            sentUp[j - 1] = rawUp;
+            const double rawDown = v - back;
+            nextDown[j] = (1 - b) * rawDown + b * sentDown[j];
+            sentDown[j] = rawDown;
+        }
+        {
+            // The toe: free or on the soil under it; fixed, it does not move.
+            const double in = down[cells - 1];
+            const double v = in * from[cells] - x[cells] * held[cells];
+            x[cells] += v * tau;
+            const double rawUp = v - in;
+            nextUp[cells - 1] = (1 - b) * rawUp + b * sentUp[cells - 1];
+            sentUp[cells - 1] = rawUp;
         }
         std::swap(down, nextDown);
         std::swap(up, nextUp);
@@ -154,7 +180,10 @@ std::vector<double> ModelVelocity(const EchoScan& observed, const std::vector<do
 }
 
 std::vector<double> TraceModelBand(const EchoScan& observed, const TraceModel& m, FitSpan span) {
-    const int count = std::clamp(observed.sampleCount, 0, kMaxSamples);
+    // The record is made only as far as the band-pass over the span reaches (its slow side
+    // smooths over four rises either way): what lies beyond leaves the span as it is.
+    const int count = std::clamp(observed.peak + span.after + 5 * observed.width + 1, 0,
+                                 std::min(observed.sampleCount, kMaxSamples));
     const std::vector<double> v =
         ModelVelocity(observed, ImpulseResponse(m, observed.intervalUs, count));
     PileRecord rec;
@@ -270,6 +299,99 @@ ToeRefit RefitToe(const EchoScan& scan, const PileAnalysis& analysis, double mar
         out.bestResidual * margin < out.rulesResidual) {
         out.timeUs = bestUs;
     }
+    return out;
+}
+
+CleanedToe CleanToeFront(const EchoScan& scan, const PileAnalysis& analysis, int runs) {
+    CleanedToe out;
+    if (!scan.ok || !analysis.toe.timeUs || !analysis.toe.echoUs || analysis.defects.empty()) {
+        return out;
+    }
+    const double dt = scan.intervalUs;
+    const int w = scan.width;
+    const double riseUs = w * dt;
+    const Arrival* wave = nullptr;
+    for (const Arrival& a : scan.arrivals) {
+        if (wave == nullptr || std::fabs(a.timeUs - *analysis.toe.echoUs) <
+                                   std::fabs(wave->timeUs - *analysis.toe.echoUs)) {
+            wave = &a;
+        }
+    }
+    if (wave == nullptr || wave->insideBlow) {
+        return out;
+    }
+    const std::vector<ModelChange> changes =
+        ChangesFound(analysis.defects, analysis.metresPerUs, wave->timeUs, riseUs);
+    if (changes.empty()) {
+        return out;
+    }
+    // Fitted up to a rise before the wave; the toe's echo lies beyond the whole span.
+    const int waveAfter = wave->index - scan.peak;
+    const FitSpan before{w, waveAfter - 2 * w};
+    const FitSpan whole{w, waveAfter + 2 * w};
+    if (before.after < 2 * w) {
+        return out;
+    }
+    const double farUs = (waveAfter + 6 * w) * dt;
+    TraceFit fit = FitToeWhole(scan, synth::ToeCondition::kFixed, farUs, changes, before, runs);
+    const std::vector<double> target = BandAroundBlow(scan, before);
+    if (const char* refine = std::getenv("KX_EVAL_CLEAN_RATIOS")) {
+        // The changes' ratios too, each within a factor of two of the one read, and with
+        // KX_EVAL_CLEAN_RATIOS=2 their two ends' times, each within 0.3 of a rise.
+        const bool times = *refine == '2';
+        const size_t each = times ? 3 : 1;
+        const TraceModel soil = fit.model;
+        const auto refined = [&](const std::vector<double>& x) {
+            TraceModel m = soil;
+            for (size_t i = 0; i < m.changes.size(); ++i) {
+                m.changes[i].ratio = changes[i].ratio * std::exp2(2 * x[each * i] - 1);
+                if (times) {
+                    m.changes[i].startUs += (2 * x[each * i + 1] - 1) * 0.3 * riseUs;
+                    m.changes[i].endUs += (2 * x[each * i + 2] - 1) * 0.3 * riseUs;
+                }
+            }
+            return m;
+        };
+        const auto [best, residual] = MinimizeOnUnitCube(
+            [&](const std::vector<double>& x) {
+                return SumOfSquares(TraceModelBand(scan, refined(x), before), target);
+            },
+            std::vector<double>(each * changes.size(), 0.5), times ? 2 * runs : runs);
+        if (residual < fit.residual) {
+            fit = {residual, refined(best)};
+        }
+    }
+    out.residual = fit.residual /
+                   std::max(1e-12, SumOfSquares(target, std::vector<double>(target.size(), 0.0)));
+    const std::vector<double> observed = BandAroundBlow(scan, whole);
+    const std::vector<double> model = TraceModelBand(scan, fit.model, whole);
+    if (observed.size() != model.size()) {
+        return out;
+    }
+    std::vector<double> cleaned = observed;
+    for (size_t i = 0; i < cleaned.size(); ++i) {
+        cleaned[i] -= model[i];
+    }
+    if (const char* dump = std::getenv("KX_EVAL_CLEAN_DUMP")) {
+        if (std::FILE* f = std::fopen(dump, "w"); f != nullptr) {
+            for (size_t i = 0; i < cleaned.size(); ++i) {
+                std::fprintf(f, "%d,%g,%g,%g\n",
+                             static_cast<int>((static_cast<int>(i) - whole.before) * dt),
+                             observed[i], model[i], cleaned[i]);
+            }
+            std::fclose(f);
+        }
+    }
+    const int at = whole.before + waveAfter;
+    const int sign = wave->amplitude > 0 ? 1 : -1;
+    double most = 0;
+    for (int i = std::max(0, at - 3 * w / 2); i <= std::min<int>(model.size() - 1, at + w / 2);
+         ++i) {
+        most = std::max(most, std::fabs(model[i]));
+    }
+    out.predicted = most / std::max(1e-9, std::fabs(observed[at]));
+    out.shiftUs = (LeadingEdge(cleaned, at, sign, w) - LeadingEdge(observed, at, sign, w)) * dt;
+    out.done = true;
     return out;
 }
 

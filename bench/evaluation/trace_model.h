@@ -93,4 +93,17 @@ struct ToeRefit {
 ToeRefit RefitToe(const EchoScan& scan, const PileAnalysis& analysis, double margin, bool fitTime,
                   int runs);
 
+// A toe's echo with what the shaft's changes send back around it taken out: the model fitted
+// over the trace before the toe (the changes as the analysis found them, the toe beyond the
+// span), its trace subtracted from the record's over the toe's echo, and the front of the wave
+// the rules read the toe from read again there.
+struct CleanedToe {
+    bool done = false;
+    double shiftUs = 0;    // how far the front moved
+    double predicted = 0;  // the largest of the model's trace within 1.5 rises before the wave
+                           // and half a rise after it, against the wave's height
+    double residual = 0;   // of the fit, against the sum of squares of the trace fitted
+};
+CleanedToe CleanToeFront(const EchoScan& scan, const PileAnalysis& analysis, int runs);
+
 }  // namespace kx::eval

@@ -73,33 +73,6 @@ std::vector<double> Smooth(const std::vector<double>& x, double sigma) {
     return out;
 }
 
-// Where the wave of sign `sign` that peaks near `at` in x rises through half its height above
-// the trough before it, between samples: the time its front arrives, which a wake behind it
-// (the soil's pull, a spring toe's rebound) does not move as it moves the peak.
-double LeadingEdge(const std::vector<double>& x, int at, int sign, int w) {
-    const int n = static_cast<int>(x.size());
-    int top = std::clamp(at, 0, n - 1);
-    for (int k = std::max(0, at - w / 2); k <= std::min(n - 1, at + w / 2); ++k) {
-        if (sign * x[k] > sign * x[top]) {
-            top = k;
-        }
-    }
-    double trough = sign * x[top];
-    for (int k = std::max(0, top - static_cast<int>(kFrontLookBackRises * w)); k < top; ++k) {
-        trough = std::min(trough, sign * x[k]);
-    }
-    const double half = 0.5 * (sign * x[top] + trough);
-    int k = top;
-    while (k > 0 && sign * x[k - 1] > half && top - k < 2 * w) {
-        --k;
-    }
-    if (k == 0 || sign * x[k - 1] > half) {
-        return top;
-    }
-    const double a = sign * x[k - 1], b = sign * x[k];
-    return (k - 1) + (b != a ? (half - a) / (b - a) : 0.0);
-}
-
 std::vector<double> BandPass(const std::vector<double>& x, double low, double high) {
     std::vector<double> b = Smooth(x, low);
     const std::vector<double> slow = Smooth(x, high);
@@ -383,6 +356,30 @@ void DropLobes(EchoScan& scan) {
 }
 
 }  // namespace
+
+double LeadingEdge(const std::vector<double>& x, int at, int sign, int w) {
+    const int n = static_cast<int>(x.size());
+    int top = std::clamp(at, 0, n - 1);
+    for (int k = std::max(0, at - w / 2); k <= std::min(n - 1, at + w / 2); ++k) {
+        if (sign * x[k] > sign * x[top]) {
+            top = k;
+        }
+    }
+    double trough = sign * x[top];
+    for (int k = std::max(0, top - static_cast<int>(kFrontLookBackRises * w)); k < top; ++k) {
+        trough = std::min(trough, sign * x[k]);
+    }
+    const double half = 0.5 * (sign * x[top] + trough);
+    int k = top;
+    while (k > 0 && sign * x[k - 1] > half && top - k < 2 * w) {
+        --k;
+    }
+    if (k == 0 || sign * x[k - 1] > half) {
+        return top;
+    }
+    const double a = sign * x[k - 1], b = sign * x[k];
+    return (k - 1) + (b != a ? (half - a) / (b - a) : 0.0);
+}
 
 EchoScan ScanEchoes(const PileRecord& rec) {
     EchoScan scan;

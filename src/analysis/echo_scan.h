@@ -63,6 +63,12 @@ inline constexpr double kAnswerLagRises = 1.05;
 inline constexpr double kWayBackLeast = 0.35;
 inline constexpr double kWayBackMost = 1.5;
 
+// Where the wave of sign `sign` that peaks near `at` in `x` (`w` the blow's rise, in samples)
+// rises through half its height above the trough before it, in samples, between samples: the
+// time its front arrives, which a wake behind it (the soil's pull, a spring toe's rebound) does
+// not move as it moves the peak.
+double LeadingEdge(const std::vector<double>& x, int at, int sign, int w);
+
 // What an echo of amplitude 1 leaves in the match `lag` samples from its peak (0 beyond the
 // likeness's reach).
 double SelfMatch(const EchoScan& scan, int lag);
