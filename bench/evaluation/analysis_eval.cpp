@@ -37,6 +37,12 @@
 // free, 1 fixed, 2 spring),fitted toe us,residual,rise us,soil's loss,soil spring Hz,smoothing,
 // toe dashpot,toe spring Hz", for weighing rules that take the fits' toe outside the program
 // (refit_rules.py).
+// KX_EVAL_CLEAN=1 reads every toe's front again with what the shaft's changes send back
+// around it taken out (CleanToeFront in trace_model.h; KX_EVAL_CLEAN_RATIOS=1 fits the
+// changes' ratios too, =2 their ends' times as well) and prints a line a pile it could be done
+// for, "clean,pile's file,toe us,true toe us,tolerance us,shift us,the changes' trace over the
+// toe's echo against it,the fit's residual share,confidence,seconds"; KX_EVAL_CLEAN=2 moves
+// the toe by the shift and finds the defects again with it, the time counted with the pile's.
 // After the figures a second table says how each toe was read (see ToeReading): right as the
 // scan timed its echo or by the echo's shape; wrong with the echo's own wave read, with the
 // wave after it read (the soil's answer), with another wave read, or with the echo's wave not
@@ -364,14 +370,27 @@ Outcome Evaluate(const Truth& t) {
             out.refitMoved = true;
         }
     }
-    if (std::getenv("KX_EVAL_CLEAN") != nullptr) {
-        const kx::eval::CleanedToe c =
-            kx::eval::CleanToeFront(kx::ScanEchoes(rec), out.analysis, 60);
+    if (const char* clean = std::getenv("KX_EVAL_CLEAN")) {
+        const auto cleanStart = std::chrono::steady_clock::now();
+        const kx::EchoScan scan = kx::ScanEchoes(rec);
+        const kx::eval::CleanedToe c = kx::eval::CleanToeFront(scan, out.analysis, 60);
+        if (c.done && *clean == '2') {
+            // Taken: the toe moved as far as its front did, the defects found again with it.
+            kx::PileToe toe = out.analysis.toe;
+            toe.timeUs = *toe.timeUs + c.shiftUs;
+            out.analysis.toe = toe;
+            out.analysis.metresPerUs = kx::MetresPerMicrosecond(rec, toe);
+            out.analysis.defects =
+                kx::PickDefects(scan, kx::ShaftEndUs(rec, toe), out.analysis.metresPerUs);
+        }
+        const double cleanSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - cleanStart).count();
+        out.seconds += cleanSeconds;
         if (c.done) {
-            std::printf("clean,%s,%.1f,%.1f,%.1f,%.1f,%.3f,%.3f,%.2f\n", t.cacheName.c_str(),
-                        *out.analysis.toe.timeUs, t.toeUs,
+            std::printf("clean,%s,%.1f,%.1f,%.1f,%.1f,%.3f,%.3f,%.2f,%.3f\n", t.cacheName.c_str(),
+                        *out.analysis.toe.timeUs - (*clean == '2' ? c.shiftUs : 0.0), t.toeUs,
                         std::max(2.0 * t.options.intervalUs, 0.01 * t.toeUs), c.shiftUs,
-                        c.predicted, c.residual, out.analysis.toe.confidence);
+                        c.predicted, c.residual, out.analysis.toe.confidence, cleanSeconds);
         }
     }
     const kx::PileToe& toe = out.analysis.toe;
