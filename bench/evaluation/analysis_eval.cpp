@@ -39,7 +39,9 @@
 // (refit_rules.py).
 // KX_EVAL_CLEAN=1 reads every toe's front again with what the shaft's changes send back
 // around it taken out (CleanToeFront in trace_model.h; KX_EVAL_CLEAN_RATIOS=1 fits the
-// changes' ratios too, =2 their ends' times as well) and prints a line a pile it could be done
+// changes' ratios too, =2 their ends' times as well; KX_EVAL_CLEAN_NEAR=1 only where an echo
+// of two or three of the changes can lie near the toe; KX_EVAL_CLEAN_DUMP=FILE writes "time
+// us,observed,changes' trace,cleaned" of the last pile) and prints a line a pile it could be done
 // for, "clean,pile's file,toe us,true toe us,tolerance us,shift us,the changes' trace over the
 // toe's echo against it,the fit's residual share,confidence,seconds"; KX_EVAL_CLEAN=2 moves
 // the toe by the shift and finds the defects again with it, the time counted with the pile's.
@@ -373,7 +375,13 @@ Outcome Evaluate(const Truth& t) {
     if (const char* clean = std::getenv("KX_EVAL_CLEAN")) {
         const auto cleanStart = std::chrono::steady_clock::now();
         const kx::EchoScan scan = kx::ScanEchoes(rec);
-        const kx::eval::CleanedToe c = kx::eval::CleanToeFront(scan, out.analysis, 60);
+        kx::eval::CleanOptions options;
+        if (const char* refine = std::getenv("KX_EVAL_CLEAN_RATIOS")) {
+            options.refine = std::atoi(refine);
+        }
+        options.onlyNear = std::getenv("KX_EVAL_CLEAN_NEAR") != nullptr;
+        options.dumpPath = std::getenv("KX_EVAL_CLEAN_DUMP");
+        const kx::eval::CleanedToe c = kx::eval::CleanToeFront(scan, out.analysis, 60, options);
         if (c.done && *clean == '2') {
             // Taken: the toe moved as far as its front did, the defects found again with it.
             kx::PileToe toe = out.analysis.toe;

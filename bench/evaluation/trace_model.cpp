@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -302,7 +301,8 @@ ToeRefit RefitToe(const EchoScan& scan, const PileAnalysis& analysis, double mar
     return out;
 }
 
-CleanedToe CleanToeFront(const EchoScan& scan, const PileAnalysis& analysis, int runs) {
+CleanedToe CleanToeFront(const EchoScan& scan, const PileAnalysis& analysis, int runs,
+                         const CleanOptions& options) {
     CleanedToe out;
     if (!scan.ok || !analysis.toe.timeUs || !analysis.toe.echoUs || analysis.defects.empty()) {
         return out;
@@ -325,6 +325,25 @@ CleanedToe CleanToeFront(const EchoScan& scan, const PileAnalysis& analysis, int
     if (changes.empty()) {
         return out;
     }
+    if (options.onlyNear) {
+        std::vector<double> ends = {0.0};  // 0: one pass fewer
+        for (const ModelChange& c : changes) {
+            ends.push_back(c.startUs);
+            ends.push_back(c.endUs);
+        }
+        bool near = false;
+        for (size_t i = 1; i < ends.size(); ++i) {
+            for (size_t j = i; j < ends.size(); ++j) {
+                for (size_t k = 0; k <= j; ++k) {
+                    const double lag = ends[i] + ends[j] + ends[k] - wave->timeUs;
+                    near = near || (lag >= -1.5 * riseUs && lag <= 0.5 * riseUs);
+                }
+            }
+        }
+        if (!near) {
+            return out;
+        }
+    }
     // Fitted up to a rise before the wave; the toe's echo lies beyond the whole span.
     const int waveAfter = wave->index - scan.peak;
     const FitSpan before{w, waveAfter - 2 * w};
@@ -335,10 +354,10 @@ CleanedToe CleanToeFront(const EchoScan& scan, const PileAnalysis& analysis, int
     const double farUs = (waveAfter + 6 * w) * dt;
     TraceFit fit = FitToeWhole(scan, synth::ToeCondition::kFixed, farUs, changes, before, runs);
     const std::vector<double> target = BandAroundBlow(scan, before);
-    if (const char* refine = std::getenv("KX_EVAL_CLEAN_RATIOS")) {
-        // The changes' ratios too, each within a factor of two of the one read, and with
-        // KX_EVAL_CLEAN_RATIOS=2 their two ends' times, each within 0.3 of a rise.
-        const bool times = *refine == '2';
+    if (options.refine > 0) {
+        // The changes' ratios too, each within a factor of two of the one read, and their two
+        // ends' times, each within 0.3 of a rise.
+        const bool times = options.refine > 1;
         const size_t each = times ? 3 : 1;
         const TraceModel soil = fit.model;
         const auto refined = [&](const std::vector<double>& x) {
@@ -372,8 +391,8 @@ CleanedToe CleanToeFront(const EchoScan& scan, const PileAnalysis& analysis, int
     for (size_t i = 0; i < cleaned.size(); ++i) {
         cleaned[i] -= model[i];
     }
-    if (const char* dump = std::getenv("KX_EVAL_CLEAN_DUMP")) {
-        if (std::FILE* f = std::fopen(dump, "w"); f != nullptr) {
+    if (options.dumpPath != nullptr) {
+        if (std::FILE* f = std::fopen(options.dumpPath, "w"); f != nullptr) {
             for (size_t i = 0; i < cleaned.size(); ++i) {
                 std::fprintf(f, "%d,%g,%g,%g\n",
                              static_cast<int>((static_cast<int>(i) - whole.before) * dt),

@@ -104,6 +104,13 @@ struct CleanedToe {
                            // and half a rise after it, against the wave's height
     double residual = 0;   // of the fit, against the sum of squares of the trace fitted
 };
-CleanedToe CleanToeFront(const EchoScan& scan, const PileAnalysis& analysis, int runs);
+struct CleanOptions {
+    int refine = 0;         // 1: the changes' ratios fitted after the soil, 2: their ends too
+    bool onlyNear = false;  // only where an echo of two or three of the changes' ends comes
+                            // back from 1.5 rises before the wave to half a rise after it
+    const char* dumpPath = nullptr;  // "time us,observed,changes' trace,cleaned" a sample
+};
+CleanedToe CleanToeFront(const EchoScan& scan, const PileAnalysis& analysis, int runs,
+                         const CleanOptions& options);
 
 }  // namespace kx::eval
