@@ -326,7 +326,8 @@ CleanedToe CleanToeFront(const EchoScan& scan, const PileAnalysis& analysis, int
         return out;
     }
     if (options.onlyNear) {
-        std::vector<double> ends = {0.0};  // 0: one pass fewer
+        // ends[0] = 0 is no pass: ends[i] + ends[j] + ends[0] is an echo of two.
+        std::vector<double> ends = {0.0};
         for (const ModelChange& c : changes) {
             ends.push_back(c.startUs);
             ends.push_back(c.endUs);
