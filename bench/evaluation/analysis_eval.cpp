@@ -27,24 +27,19 @@
 // model for its toe as drawn and for a toe of KIND (free, fixed, spring) back at US (see
 // model_fit.h; --fit-runs N model runs a fit, 40 by default; --fit-bare without the drawn
 // defects in the model, --fit-found with the defects the analysis found in their place;
-// --fit-own with the evaluation's own model, trace_model.h, in place of the generator;
+// --fit-own with the analysis's own model, trace_model.h, in place of the generator;
 // KX_EVAL_FIT_DUMP=FILE then writes "time us,observed,fit as drawn,other fit" a sample).
-// KX_EVAL_REFIT=MARGIN weighs every toe the rules are not sure of against the toes near it by
-// whole-trace fits with that model (RefitToe in trace_model.h; KX_EVAL_REFIT_TIME=1 lets the
+// KX_EVAL_RULES=1 measures the analysis by its rules alone (AnalyzeByRules), without the fits
+// of the whole trace that move the toe.
+// KX_EVAL_REFIT=MARGIN (with KX_EVAL_RULES=1) weighs every toe the rules are not sure of
+// against the toes near it by whole-trace fits with the analysis's model (RefitToe in
+// toe_refit.h; KX_EVAL_REFIT_TIME=1 lets the
 // fits move the toe's time) and takes the fits' toe where it wins by MARGIN; with --pile the
 // fits are listed. KX_EVAL_REFIT_DUMP=1 prints each fit as a line, "refit,pile's file,rules'
 // toe us,size of the wave it was read from (signed),true toe us,tolerance us,start us,toe (0
 // free, 1 fixed, 2 spring),fitted toe us,residual,rise us,soil's loss,soil spring Hz,smoothing,
 // toe dashpot,toe spring Hz", for weighing rules that take the fits' toe outside the program
 // (refit_rules.py).
-// KX_EVAL_CLEAN=1 reads every toe's front again with what the shaft's changes send back
-// around it taken out (CleanToeFront in trace_model.h; KX_EVAL_CLEAN_RATIOS=1 fits the
-// changes' ratios too, =2 their ends' times as well; KX_EVAL_CLEAN_NEAR=1 only where an echo
-// of two or three of the changes can lie near the toe; KX_EVAL_CLEAN_DUMP=FILE writes "time
-// us,observed,changes' trace,cleaned" of the last pile) and prints a line a pile it could be done
-// for, "clean,pile's file,toe us,true toe us,tolerance us,shift us,the changes' trace over the
-// toe's echo against it,the fit's residual share,confidence,seconds"; KX_EVAL_CLEAN=2 moves
-// the toe by the shift and finds the defects again with it, the time counted with the pile's.
 // After the figures a second table says how each toe was read (see ToeReading): right as the
 // scan timed its echo or by the echo's shape; wrong with the echo's own wave read, with the
 // wave after it read (the soil's answer), with another wave read, or with the echo's wave not
@@ -65,12 +60,13 @@
 
 #include "analysis/echo_scan.h"
 #include "analysis/pile_analysis.h"
+#include "analysis/toe_refit.h"
+#include "analysis/trace_model.h"
 #include "loaded_record.h"
 #include "model_fit.h"
 #include "record/raw_file_writer.h"
 #include "synth/synth_random.h"
 #include "synth/synth_record.h"
-#include "trace_model.h"
 
 namespace {
 
@@ -126,7 +122,7 @@ struct Outcome {
     double seconds = 0;
     // With KX_EVAL_REFIT: the whole-trace fits the rules' toe was weighed with, and whether the
     // fits moved it.
-    std::vector<kx::eval::RefitTry> refitTries;
+    std::vector<kx::RefitTry> refitTries;
     bool refitMoved = false;
 };
 
@@ -333,7 +329,11 @@ Outcome Evaluate(const Truth& t) {
         std::exit(2);
     }
     const auto start = std::chrono::steady_clock::now();
-    out.analysis = kx::AnalyzePile(rec);
+    if (const char* rules = std::getenv("KX_EVAL_RULES"); rules != nullptr && *rules == '1') {
+        out.analysis = kx::AnalyzeByRules(rec, kx::ScanEchoes(rec));
+    } else {
+        out.analysis = kx::AnalyzePile(rec);
+    }
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (const char* given = std::getenv("KX_EVAL_GIVEN_TOE"); given != nullptr && *given == '1') {
         // The defects as they would be found were the toe known: what the defect rules can do
@@ -351,13 +351,13 @@ Outcome Evaluate(const Truth& t) {
         // trace (trace_model.h): KX_EVAL_REFIT is the margin the fit must win by,
         // KX_EVAL_REFIT_TIME=1 lets the fits move the toe's time.
         const char* fitTime = std::getenv("KX_EVAL_REFIT_TIME");
-        const kx::eval::ToeRefit r =
-            kx::eval::RefitToe(kx::ScanEchoes(rec), out.analysis, std::max(1.0, std::atof(refit)),
-                               fitTime != nullptr && *fitTime == '1', 60);
+        const kx::ToeRefit r =
+            kx::RefitToe(kx::ScanEchoes(rec), out.analysis, std::max(1.0, std::atof(refit)),
+                         fitTime != nullptr && *fitTime == '1', 60);
         out.refitTries = r.tries;
         if (std::getenv("KX_EVAL_REFIT_DUMP") != nullptr) {
-            for (const kx::eval::RefitTry& x : r.tries) {
-                const kx::eval::TraceModel& m = x.model;
+            for (const kx::RefitTry& x : r.tries) {
+                const kx::TraceModel& m = x.model;
                 std::printf(
                     "refit,%s,%.1f,%.4f,%.1f,%.1f,%.1f,%d,%.1f,%.6f,%.1f,%.3f,%.0f,%.3f,%.3f,%."
                     "0f\n",
@@ -370,35 +370,6 @@ Outcome Evaluate(const Truth& t) {
         if (r.timeUs) {
             out.analysis.toe.timeUs = r.timeUs;
             out.refitMoved = true;
-        }
-    }
-    if (const char* clean = std::getenv("KX_EVAL_CLEAN")) {
-        const auto cleanStart = std::chrono::steady_clock::now();
-        const kx::EchoScan scan = kx::ScanEchoes(rec);
-        kx::eval::CleanOptions options;
-        if (const char* refine = std::getenv("KX_EVAL_CLEAN_RATIOS")) {
-            options.refine = std::atoi(refine);
-        }
-        options.onlyNear = std::getenv("KX_EVAL_CLEAN_NEAR") != nullptr;
-        options.dumpPath = std::getenv("KX_EVAL_CLEAN_DUMP");
-        const kx::eval::CleanedToe c = kx::eval::CleanToeFront(scan, out.analysis, 60, options);
-        if (c.done && *clean == '2') {
-            // Taken: the toe moved as far as its front did, the defects found again with it.
-            kx::PileToe toe = out.analysis.toe;
-            toe.timeUs = *toe.timeUs + c.shiftUs;
-            out.analysis.toe = toe;
-            out.analysis.metresPerUs = kx::MetresPerMicrosecond(rec, toe);
-            out.analysis.defects =
-                kx::PickDefects(scan, kx::ShaftEndUs(rec, toe), out.analysis.metresPerUs);
-        }
-        const double cleanSeconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - cleanStart).count();
-        out.seconds += cleanSeconds;
-        if (c.done) {
-            std::printf("clean,%s,%.1f,%.1f,%.1f,%.1f,%.3f,%.3f,%.2f,%.3f\n", t.cacheName.c_str(),
-                        *out.analysis.toe.timeUs - (*clean == '2' ? c.shiftUs : 0.0), t.toeUs,
-                        std::max(2.0 * t.options.intervalUs, 0.01 * t.toeUs), c.shiftUs,
-                        c.predicted, c.residual, out.analysis.toe.confidence, cleanSeconds);
         }
     }
     const kx::PileToe& toe = out.analysis.toe;
@@ -430,6 +401,15 @@ const char* ToeName(kx::synth::ToeCondition toe) {
     return toe == kx::synth::ToeCondition::kFree    ? "free"
            : toe == kx::synth::ToeCondition::kFixed ? "fixed"
                                                     : "spring";
+}
+
+// The analysis's model's toe of the generator's kind (numbered alike).
+kx::ModelToe OwnToe(kx::synth::ToeCondition toe) {
+    return static_cast<kx::ModelToe>(static_cast<int>(toe));
+}
+
+const char* ToeName(kx::ModelToe toe) {
+    return ToeName(static_cast<kx::synth::ToeCondition>(static_cast<int>(toe)));
 }
 
 // The numbers of a JSON array, comma-separated, each printed with `format`.
@@ -465,7 +445,7 @@ void PrintPile(int index, const Outcome& o) {
     } else {
         std::printf("none  WRONG\n");
     }
-    for (const kx::eval::RefitTry& r : o.refitTries) {
+    for (const kx::RefitTry& r : o.refitTries) {
         std::printf("  whole-trace fit from %.0f us, %-6s toe at %.0f us: residual %.5f\n",
                     r.startUs, ToeName(r.model.toe), r.model.travelUs, r.residual);
     }
@@ -568,10 +548,10 @@ void FitToes(const Truth& t, kx::synth::ToeCondition other, double otherUs, int 
                         d.ratio);
         }
     }
-    const kx::eval::FitSpan span{
+    const kx::FitSpan span{
         scan.width,
         static_cast<int>(std::max(t.toeUs, otherUs) / t.options.intervalUs) + 4 * scan.width};
-    const std::vector<double> observed = kx::eval::BandAroundBlow(scan, span);
+    const std::vector<double> observed = kx::BandAroundBlow(scan, span);
     const kx::eval::ModelFit drawn =
         kx::eval::FitWholeTrace(model, t.toeUs, t.options.pile.toe, t.toeUs, observed, span, runs);
     const kx::eval::ModelFit alternative =
@@ -605,7 +585,7 @@ void FitToesOwn(const Truth& t, kx::synth::ToeCondition other, double otherUs, i
         return;
     }
     const double lengthM = t.options.pile.lengthM;
-    std::vector<kx::eval::ModelChange> changes;
+    std::vector<kx::ModelChange> changes;
     if (defects == FitDefects::kDrawn) {
         for (const kx::synth::Defect& d : t.options.pile.defects) {
             changes.push_back({t.toeUs * d.depthM / lengthM,
@@ -613,40 +593,40 @@ void FitToesOwn(const Truth& t, kx::synth::ToeCondition other, double otherUs, i
         }
     } else if (defects == FitDefects::kFound) {
         // As the refit places them (trace_model.h), on the drawn pile's scale.
-        changes = kx::eval::ChangesFound(kx::AnalyzePile(rec).defects, lengthM / t.toeUs,
-                                         std::min(t.toeUs, otherUs), scan.width * scan.intervalUs);
+        changes = kx::ChangesFound(kx::AnalyzePile(rec).defects, lengthM / t.toeUs,
+                                   std::min(t.toeUs, otherUs), scan.width * scan.intervalUs);
     }
-    for (const kx::eval::ModelChange& c : changes) {
+    for (const kx::ModelChange& c : changes) {
         std::printf("  model change %.0f-%.0f us, ratio %.2f\n", c.startUs, c.endUs, c.ratio);
     }
     const double dt = scan.intervalUs;
-    const kx::eval::FitSpan span{
-        scan.width, static_cast<int>(std::max(t.toeUs, otherUs) / dt) + 4 * scan.width};
-    const kx::eval::TraceFit asDrawn =
-        kx::eval::FitToeWhole(scan, t.options.pile.toe, t.toeUs, changes, span, runs);
-    const kx::eval::TraceFit alternative =
-        kx::eval::FitToeWhole(scan, other, otherUs, changes, span, runs);
+    const kx::FitSpan span{scan.width,
+                           static_cast<int>(std::max(t.toeUs, otherUs) / dt) + 4 * scan.width};
+    const kx::TraceFit asDrawn =
+        kx::FitToeWhole(scan, OwnToe(t.options.pile.toe), t.toeUs, changes, span, runs);
+    const kx::TraceFit alternative =
+        kx::FitToeWhole(scan, OwnToe(other), otherUs, changes, span, runs);
     for (const auto& [what, fit] :
          {std::pair("as drawn", &asDrawn), std::pair("the other", &alternative)}) {
-        const kx::eval::TraceModel& m = fit->model;
+        const kx::TraceModel& m = fit->model;
         std::printf(
             "  %-9s %-6s toe at %6.0f us: residual %.5f (soil %.0f %%, spring %.0f Hz, "
             "smoothing %.2f",
             what, ToeName(m.toe), m.travelUs, fit->residual, 100 * m.soilLoss, m.soilSpringHz,
             m.smoothing);
-        if (m.toe != kx::synth::ToeCondition::kFixed) {
+        if (m.toe != kx::ModelToe::kFixed) {
             std::printf(", toe dashpot %.2f", m.toeDashpot);
         }
-        if (m.toe == kx::synth::ToeCondition::kSpring) {
+        if (m.toe == kx::ModelToe::kSpring) {
             std::printf(", toe spring %.0f Hz", m.toeSpringHz);
         }
         std::printf(")\n");
     }
     if (const char* dump = std::getenv("KX_EVAL_FIT_DUMP")) {
         const int dtUs = static_cast<int>(dt);
-        const std::vector<double> o = kx::eval::BandAroundBlow(scan, span);
-        const std::vector<double> a = kx::eval::TraceModelBand(scan, asDrawn.model, span);
-        const std::vector<double> b = kx::eval::TraceModelBand(scan, alternative.model, span);
+        const std::vector<double> o = kx::BandAroundBlow(scan, span);
+        const std::vector<double> a = kx::TraceModelBand(scan, asDrawn.model, span);
+        const std::vector<double> b = kx::TraceModelBand(scan, alternative.model, span);
         if (std::FILE* f = std::fopen(dump, "w"); f != nullptr) {
             for (size_t i = 0; i < o.size() && i < a.size() && i < b.size(); ++i) {
                 std::fprintf(f, "%d,%g,%g,%g\n", (static_cast<int>(i) - span.before) * dtUs, o[i],

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "analysis/echo_scan.h"
+#include "analysis/nelder_mead.h"
 #include "loaded_record.h"
-#include "nelder_mead.h"
 #include "record/raw_file_writer.h"
 
 namespace kx::eval {
@@ -35,31 +35,8 @@ std::vector<double> ModelBand(const synth::SynthOptions& options, FitSpan span) 
 
 }  // namespace
 
-double SumOfSquares(const std::vector<double>& a, const std::vector<double>& b) {
-    if (a.size() != b.size()) {
-        return std::numeric_limits<double>::infinity();
-    }
-    double sum = 0;
-    for (size_t i = 0; i < a.size(); ++i) {
-        sum += (a[i] - b[i]) * (a[i] - b[i]);
-    }
-    return sum;
-}
-
 std::vector<double> BandAroundBlow(const PileRecord& rec, FitSpan span) {
     return BandAroundBlow(ScanEchoes(rec), span);
-}
-
-std::vector<double> BandAroundBlow(const EchoScan& scan, FitSpan span) {
-    if (!scan.ok) {
-        return {};
-    }
-    std::vector<double> out;
-    for (int k = -span.before; k <= span.after; ++k) {
-        const int i = scan.peak + k;
-        out.push_back(i >= 0 && i < static_cast<int>(scan.band.size()) ? scan.band[i] : 0.0);
-    }
-    return out;
 }
 
 ModelFit FitWholeTrace(const synth::SynthOptions& drawn, double drawnTravelUs,

@@ -8,34 +8,16 @@
 
 #include <vector>
 
-#include "analysis/echo_scan.h"
+#include "analysis/trace_model.h"
 #include "record/pile_record.h"
 #include "synth/synth_record.h"
 
 namespace kx::eval {
 
-// The samples fitted: from `before` samples before the blow's peak to `after` after it.
-struct FitSpan {
-    int before = 0;
-    int after = 0;
-};
-
 // The stacked trace of a loaded record band-passed as the analysis scans it, the blow's peak 1,
-// over `span` (zero beyond the record); empty where the scan finds no blow.
+// over `span` (zero beyond the record); empty where the scan finds no blow. The spans, the
+// unknowns' ranges and the sum of squares are the analysis's own model's (trace_model.h).
 std::vector<double> BandAroundBlow(const PileRecord& rec, FitSpan span);
-// The same from the record's scan, where the caller has it.
-std::vector<double> BandAroundBlow(const EchoScan& scan, FitSpan span);
-
-// What the fits search, each unknown over [0, 1] mapped onto its range: the share of the toe's
-// echo the shaft's soil takes (up to this), its spring's corner frequency, the soil under a
-// free or spring toe against the pile's impedance and a spring toe's corner frequency.
-inline constexpr double kMostSoilLoss = 0.95;
-inline constexpr double kSoilSpringHz[] = {100.0, 500.0};
-inline constexpr double kToeDashpot[] = {0.05, 0.65};
-inline constexpr double kToeSpringHz[] = {100.0, 800.0};
-
-// The sum of squared differences; infinite where the lengths differ (a model run that failed).
-double SumOfSquares(const std::vector<double>& a, const std::vector<double>& b);
 
 struct ModelFit {
     double residual = 0;          // sum of squares over the span

@@ -73,6 +73,14 @@ std::vector<double> Smooth(const std::vector<double>& x, double sigma) {
     return out;
 }
 
+double LowSmoothing(int width) {
+    return std::max(0.5, kLowSmoothing * width);
+}
+
+double HighSmoothing(int width) {
+    return kHighSmoothing * width;
+}
+
 std::vector<double> BandPass(const std::vector<double>& x, double low, double high) {
     std::vector<double> b = Smooth(x, low);
     const std::vector<double> slow = Smooth(x, high);
@@ -392,10 +400,9 @@ EchoScan ScanEchoes(const PileRecord& rec) {
     }
     scan.sampleCount = n;
     scan.intervalUs = rec.sampleIntervalUs;
-    const int w = scan.width;
     // Band-pass around the blow's own frequencies.
-    const double low = std::max(0.5, kLowSmoothing * w);
-    const double high = kHighSmoothing * w;
+    const double low = LowSmoothing(scan.width);
+    const double high = HighSmoothing(scan.width);
     const std::optional<Likeness> like = BlowLikeness(scan, low, high);
     if (!like) {
         return scan;
@@ -428,6 +435,10 @@ EchoScan ScanEchoes(const PileRecord& rec) {
     DropLobes(scan);
     scan.ok = true;
     return scan;
+}
+
+std::vector<double> BandLikeScan(const EchoScan& scan, const std::vector<double>& velocity) {
+    return BandPass(velocity, LowSmoothing(scan.width), HighSmoothing(scan.width));
 }
 
 double LostToSoil(const EchoScan& scan, double timeUs) {

@@ -45,6 +45,10 @@ struct EchoScan {
 
 EchoScan ScanEchoes(const PileRecord& rec);
 
+// `velocity` (on the scale of the scan's, the blow's peak 1) band-passed as the scan
+// band-passed its record.
+std::vector<double> BandLikeScan(const EchoScan& scan, const std::vector<double>& velocity);
+
 // The share of a wave the soil along the shaft has taken by the time it is back at the head
 // `timeUs` after the blow.
 double LostToSoil(const EchoScan& scan, double timeUs);

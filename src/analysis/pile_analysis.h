@@ -26,7 +26,12 @@ struct PileAnalysis {
 int RepeatsOf(const EchoScan& scan, double timeUs, double amplitude);
 
 // Scans the trace for its echoes (echo_scan.h), then picks the toe, the defects and the
-// profile.
+// profile; where a fit of the whole trace puts the toe elsewhere than the rules (a soft toe
+// before an inverted wave an unsure toe was read from, toe_refit.h; the toe's front read with
+// the shaft's changes taken out, toe_front.h), the defects and the profile follow that toe.
 PileAnalysis AnalyzePile(const PileRecord& rec);
+
+// The same by the rules alone, on the record's scan: what the fits start from.
+PileAnalysis AnalyzeByRules(const PileRecord& rec, const EchoScan& scan);
 
 }  // namespace kx

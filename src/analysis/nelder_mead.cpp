@@ -1,9 +1,9 @@
-#include "nelder_mead.h"
+#include "analysis/nelder_mead.h"
 
 #include <algorithm>
 #include <numeric>
 
-namespace kx::eval {
+namespace kx {
 
 std::pair<std::vector<double>, double> MinimizeOnUnitCube(
     const std::function<double(const std::vector<double>&)>& f, std::vector<double> start,
@@ -84,4 +84,4 @@ std::pair<std::vector<double>, double> MinimizeOnUnitCube(
     return {clamped(p[best]), y[best]};
 }
 
-}  // namespace kx::eval
+}  // namespace kx

@@ -1,11 +1,11 @@
-// Nelder-Mead search for the evaluation's model fits: unknowns mapped onto [0, 1] each.
+// Nelder-Mead search for the trace model's fits: unknowns mapped onto [0, 1] each.
 #pragma once
 
 #include <functional>
 #include <utility>
 #include <vector>
 
-namespace kx::eval {
+namespace kx {
 
 // Minimises `f` over the unit cube (points clamped into it) from `start`, evaluating it `runs`
 // times at the most; the best point and its value.
@@ -18,4 +18,4 @@ inline double Mapped(double x, const double (&range)[2]) {
     return range[0] + (range[1] - range[0]) * x;
 }
 
-}  // namespace kx::eval
+}  // namespace kx

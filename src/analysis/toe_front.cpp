@@ -1,0 +1,118 @@
+#include "analysis/toe_front.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/nelder_mead.h"
+#include "analysis/trace_model.h"
+
+namespace kx {
+
+CleanedToe CleanToeFront(const EchoScan& scan, const PileAnalysis& analysis,
+                         const CleanOptions& options) {
+    const int runs = options.runs;
+    CleanedToe out;
+    if (!scan.ok || !analysis.toe.timeUs || !analysis.toe.echoUs || analysis.defects.empty()) {
+        return out;
+    }
+    const double dt = scan.intervalUs;
+    const int w = scan.width;
+    const double riseUs = w * dt;
+    const Arrival* wave = nullptr;
+    for (const Arrival& a : scan.arrivals) {
+        if (wave == nullptr || std::fabs(a.timeUs - *analysis.toe.echoUs) <
+                                   std::fabs(wave->timeUs - *analysis.toe.echoUs)) {
+            wave = &a;
+        }
+    }
+    if (wave == nullptr || wave->insideBlow) {
+        return out;
+    }
+    const std::vector<ModelChange> changes =
+        ChangesFound(analysis.defects, analysis.metresPerUs, wave->timeUs, riseUs);
+    if (changes.empty()) {
+        return out;
+    }
+    if (options.onlyNear) {
+        // ends[0] = 0 is no pass: ends[i] + ends[j] + ends[0] is an echo of two.
+        std::vector<double> ends = {0.0};
+        for (const ModelChange& c : changes) {
+            ends.push_back(c.startUs);
+            ends.push_back(c.endUs);
+        }
+        bool near = false;
+        for (size_t i = 1; i < ends.size(); ++i) {
+            for (size_t j = i; j < ends.size(); ++j) {
+                for (size_t k = 0; k <= j; ++k) {
+                    const double lag = ends[i] + ends[j] + ends[k] - wave->timeUs;
+                    near = near || (lag >= -1.5 * riseUs && lag <= 0.5 * riseUs);
+                }
+            }
+        }
+        if (!near) {
+            return out;
+        }
+    }
+    // Fitted up to a rise before the wave; the toe's echo lies beyond the whole span.
+    const int waveAfter = wave->index - scan.peak;
+    const FitSpan before{w, waveAfter - 2 * w};
+    const FitSpan whole{w, waveAfter + 2 * w};
+    if (before.after < 2 * w) {
+        return out;
+    }
+    const double farUs = (waveAfter + 6 * w) * dt;
+    TraceFit fit = FitToeWhole(scan, ModelToe::kFixed, farUs, changes, before, runs);
+    const std::vector<double> target = BandAroundBlow(scan, before);
+    if (options.refine > 0) {
+        // The changes' ratios too, each within a factor of two of the one read, and their two
+        // ends' times, each within 0.3 of a rise.
+        const bool times = options.refine > 1;
+        const size_t each = times ? 3 : 1;
+        const TraceModel soil = fit.model;
+        const auto refined = [&](const std::vector<double>& x) {
+            TraceModel m = soil;
+            for (size_t i = 0; i < m.changes.size(); ++i) {
+                m.changes[i].ratio = changes[i].ratio * std::exp2(2 * x[each * i] - 1);
+                if (times) {
+                    m.changes[i].startUs += (2 * x[each * i + 1] - 1) * 0.3 * riseUs;
+                    m.changes[i].endUs += (2 * x[each * i + 2] - 1) * 0.3 * riseUs;
+                }
+            }
+            return m;
+        };
+        const auto [best, residual] = MinimizeOnUnitCube(
+            [&](const std::vector<double>& x) {
+                return SumOfSquares(TraceModelBand(scan, refined(x), before), target);
+            },
+            std::vector<double>(each * changes.size(), 0.5), times ? 2 * runs : runs);
+        if (residual < fit.residual) {
+            fit = {residual, refined(best)};
+        }
+    }
+    out.residual = fit.residual /
+                   std::max(1e-12, SumOfSquares(target, std::vector<double>(target.size(), 0.0)));
+    const std::vector<double> observed = BandAroundBlow(scan, whole);
+    const std::vector<double> model = TraceModelBand(scan, fit.model, whole);
+    if (observed.size() != model.size()) {
+        return out;
+    }
+    std::vector<double> cleaned = observed;
+    for (size_t i = 0; i < cleaned.size(); ++i) {
+        cleaned[i] -= model[i];
+    }
+    const int at = whole.before + waveAfter;
+    const int sign = wave->amplitude > 0 ? 1 : -1;
+    double most = 0;
+    for (int i = std::max(0, at - 3 * w / 2); i <= std::min<int>(model.size() - 1, at + w / 2);
+         ++i) {
+        most = std::max(most, std::fabs(model[i]));
+    }
+    out.predicted = most / std::max(1e-9, std::fabs(observed[at]));
+    out.shiftUs = (LeadingEdge(cleaned, at, sign, w) - LeadingEdge(observed, at, sign, w)) * dt;
+    out.done = true;
+    out.observed = observed;
+    out.modelled = model;
+    return out;
+}
+
+}  // namespace kx
