@@ -13,8 +13,8 @@
 // --raw looks at one test file (raw or .kxc) as the project loader leaves it: its arrivals and
 // what the analysis finds, and with --trace the trace and the match into OUT.
 // KX_EVAL_TABLE=1 prints a line a pile: "pile,tier,index,toe,pulse ms,soil loss,Q,noise,
-// length,interval,true toe us,found toe us (-1: none),confidence,right,reading" (reading: the
-// column of the table of how the toe was read, 0 the first).
+// length,interval,true toe us,found toe us (-1: none),confidence,right,reading,ms" (reading:
+// the column of the table of how the toe was read, 0 the first; ms: the analysis's time).
 // KX_EVAL_ARRIVALS=1 prints a JSON line a pile: the truth (the model's soil spring, toe dashpot
 // and spring, Q and how the toe was read among it), the scan's arrivals ([time us,
 // amplitude, sigmas, inside the blow, sample]), the whole match, the likeness, the band-passed
@@ -329,8 +329,9 @@ Outcome Evaluate(const Truth& t) {
         std::exit(2);
     }
     const auto start = std::chrono::steady_clock::now();
+    const kx::EchoScan scan = kx::ScanEchoes(rec);
     if (const char* rules = std::getenv("KX_EVAL_RULES"); rules != nullptr && *rules == '1') {
-        out.analysis = kx::AnalyzeByRules(rec, kx::ScanEchoes(rec));
+        out.analysis = kx::AnalyzeByRules(rec, scan);
     } else {
         out.analysis = kx::AnalyzePile(rec);
     }
@@ -341,9 +342,7 @@ Outcome Evaluate(const Truth& t) {
         kx::PileToe toe;
         toe.timeUs = t.toeUs;
         toe.confidence = 1.0;
-        const double metresPerUs = kx::MetresPerMicrosecond(rec, toe);
-        out.analysis.defects =
-            kx::PickDefects(kx::ScanEchoes(rec), kx::ShaftEndUs(rec, toe), metresPerUs);
+        out.analysis.defects = kx::AnalyzeForToe(rec, scan, toe).defects;
     }
     if (const char* refit = std::getenv("KX_EVAL_REFIT");
         refit != nullptr && out.analysis.toe.timeUs && out.analysis.toe.confidence < kx::kSureToe) {
@@ -351,9 +350,8 @@ Outcome Evaluate(const Truth& t) {
         // trace (trace_model.h): KX_EVAL_REFIT is the margin the fit must win by,
         // KX_EVAL_REFIT_TIME=1 lets the fits move the toe's time.
         const char* fitTime = std::getenv("KX_EVAL_REFIT_TIME");
-        const kx::ToeRefit r =
-            kx::RefitToe(kx::ScanEchoes(rec), out.analysis, std::max(1.0, std::atof(refit)),
-                         fitTime != nullptr && *fitTime == '1', 60);
+        const kx::ToeRefit r = kx::RefitToe(scan, out.analysis, std::max(1.0, std::atof(refit)),
+                                            fitTime != nullptr && *fitTime == '1', 60);
         out.refitTries = r.tries;
         if (std::getenv("KX_EVAL_REFIT_DUMP") != nullptr) {
             for (const kx::RefitTry& x : r.tries) {
@@ -375,7 +373,7 @@ Outcome Evaluate(const Truth& t) {
     const kx::PileToe& toe = out.analysis.toe;
     const double tolerance = std::max(2.0 * t.options.intervalUs, 0.01 * t.toeUs);
     out.toeOk = toe.timeUs && std::fabs(*toe.timeUs - t.toeUs) <= tolerance;
-    out.reading = Reading(t.toeUs, tolerance, toe, kx::ScanEchoes(rec), out.toeOk);
+    out.reading = Reading(t.toeUs, tolerance, toe, scan, out.toeOk);
     out.found.assign(t.defects.size(), false);
     out.ratioError.assign(t.defects.size(), -1.0);
     for (const kx::PileDefect& d : out.analysis.defects) {
@@ -438,6 +436,30 @@ void PrintPile(int index, const Outcome& o) {
                     t.defects[k].depthM, d.lengthM, d.taperM, d.ratio,
                     o.found[k] ? "" : "  MISSED");
     }
+    // The pile as a test's fixture makes it again (tests/core/pile_analysis_test.cpp).
+    std::printf("  as a test's DrawnPile: {ToeCondition::k%s, %.3f, %.1f, %.4f, %d, %uu, {",
+                opt.pile.toe == kx::synth::ToeCondition::kFree    ? "Free"
+                : opt.pile.toe == kx::synth::ToeCondition::kFixed ? "Fixed"
+                                                                  : "Spring",
+                opt.pile.lengthM, opt.pile.speedMps, opt.noise, opt.intervalUs, opt.seed);
+    for (size_t k = 0; k < opt.pile.defects.size(); ++k) {
+        const auto& d = opt.pile.defects[k];
+        std::printf("%s{%.3f, %.3f, %.3f, %.3f}", k > 0 ? ", " : "", d.depthM, d.lengthM, d.ratio,
+                    d.taperM);
+    }
+    const kx::synth::FieldOptions& f = opt.field;
+    std::printf("}, {.enabled = true, .soilLoss = %.3f, .soilLayers = {", f.soilLoss);
+    for (size_t k = 0; k < f.soilLayers.size(); ++k) {
+        std::printf("%s%.3f", k > 0 ? ", " : "", f.soilLayers[k]);
+    }
+    std::printf(
+        "}, .soilSpringHz = %.0f, .toeDashpot = %.3f, .toeSpringHz = %.0f, .q = %.2f, "
+        ".speedGradient = %.4f, .pulse = synth::PulseShape::k%s, .pulseMs = %.3f, .pulseSpread = "
+        "%.2f, .doubleHit = %.2f, .resonanceHz = %.0f, .antiAlias = %.4f, .pretrigger = %d, "
+        ".offset = %.4f, .drift = %.4f}}\n",
+        f.soilSpringHz, f.toeDashpot, f.toeSpringHz, f.q, f.speedGradient,
+        f.pulse == kx::synth::PulseShape::kHalfSine ? "HalfSine" : "Haversine", f.pulseMs,
+        f.pulseSpread, f.doubleHit, f.resonanceHz, f.antiAlias, f.pretrigger, f.offset, f.drift);
     std::printf("  true toe %.0f us; found ", t.toeUs);
     if (o.analysis.toe.timeUs) {
         std::printf("%.0f us (confidence %.2f)%s\n", *o.analysis.toe.timeUs,
@@ -906,11 +928,12 @@ int main(int argc, char** argv) {
             if (std::getenv("KX_EVAL_TABLE") != nullptr) {
                 const kx::synth::SynthOptions& opt = o.truth.options;
                 std::printf(
-                    "pile,%s,%zu,%s,%.3f,%.2f,%.0f,%.3f,%.2f,%d,%.1f,%.1f,%.3f,%d,%d\n",
+                    "pile,%s,%zu,%s,%.3f,%.2f,%.0f,%.3f,%.2f,%d,%.1f,%.1f,%.3f,%d,%d,%.0f\n",
                     kTierNames[static_cast<int>(tier)], i, ToeName(opt.pile.toe), opt.field.pulseMs,
                     opt.field.soilLoss, opt.field.q, opt.noise, opt.pile.lengthM, opt.intervalUs,
                     o.truth.toeUs, o.analysis.toe.timeUs ? *o.analysis.toe.timeUs : -1.0,
-                    o.analysis.toe.confidence, o.toeOk ? 1 : 0, static_cast<int>(o.reading));
+                    o.analysis.toe.confidence, o.toeOk ? 1 : 0, static_cast<int>(o.reading),
+                    1e3 * o.seconds);
             }
             if (std::getenv("KX_EVAL_ARRIVALS") != nullptr) {
                 // One JSON line a pile: the truth and the scan's arrivals.

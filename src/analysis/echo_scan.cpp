@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "analysis/numerics.h"
@@ -46,10 +47,18 @@ constexpr double kFrontLookBackRises = 1.75;
 // blow's falling half.
 constexpr int kOnBlowsTailRises = 3;
 
-// Gaussian smoothing of deviation `sigma` samples, zero outside the record.
-std::vector<double> Smooth(const std::vector<double>& x, double sigma) {
+// Gaussian smoothing of deviation `sigma` samples, zero outside the record; only the samples
+// from `from` to `to` are worked out (the rest left 0).
+std::vector<double> Smooth(const std::vector<double>& x, double sigma, int from, int to) {
+    const int n = static_cast<int>(x.size());
+    from = std::max(from, 0);
+    to = std::min(to, n - 1);
+    std::vector<double> out(x.size(), 0.0);
     if (sigma < 0.3) {
-        return x;
+        for (int i = from; i <= to; ++i) {
+            out[i] = x[i];
+        }
+        return out;
     }
     const int r = static_cast<int>(std::ceil(4.0 * sigma));
     std::vector<double> kernel(static_cast<size_t>(2 * r + 1));
@@ -60,9 +69,7 @@ std::vector<double> Smooth(const std::vector<double>& x, double sigma) {
     for (double& k : kernel) {
         k /= sum;
     }
-    const int n = static_cast<int>(x.size());
-    std::vector<double> out(x.size(), 0.0);
-    for (int i = 0; i < n; ++i) {
+    for (int i = from; i <= to; ++i) {
         double s = 0;
         const int lo = std::max(-r, -i), hi = std::min(r, n - 1 - i);
         for (int k = lo; k <= hi; ++k) {
@@ -81,9 +88,11 @@ double HighSmoothing(int width) {
     return kHighSmoothing * width;
 }
 
-std::vector<double> BandPass(const std::vector<double>& x, double low, double high) {
-    std::vector<double> b = Smooth(x, low);
-    const std::vector<double> slow = Smooth(x, high);
+// `x` band-passed, the samples from `from` to `to` only (the rest left 0).
+std::vector<double> BandPass(const std::vector<double>& x, double low, double high, int from = 0,
+                             int to = std::numeric_limits<int>::max()) {
+    std::vector<double> b = Smooth(x, low, from, to);
+    const std::vector<double> slow = Smooth(x, high, from, to);
     for (size_t i = 0; i < b.size(); ++i) {
         b[i] -= slow[i];
     }
@@ -437,8 +446,9 @@ EchoScan ScanEchoes(const PileRecord& rec) {
     return scan;
 }
 
-std::vector<double> BandLikeScan(const EchoScan& scan, const std::vector<double>& velocity) {
-    return BandPass(velocity, LowSmoothing(scan.width), HighSmoothing(scan.width));
+std::vector<double> BandLikeScan(const EchoScan& scan, const std::vector<double>& velocity,
+                                 int from, int to) {
+    return BandPass(velocity, LowSmoothing(scan.width), HighSmoothing(scan.width), from, to);
 }
 
 double LostToSoil(const EchoScan& scan, double timeUs) {

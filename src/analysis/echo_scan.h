@@ -46,8 +46,9 @@ struct EchoScan {
 EchoScan ScanEchoes(const PileRecord& rec);
 
 // `velocity` (on the scale of the scan's, the blow's peak 1) band-passed as the scan
-// band-passed its record.
-std::vector<double> BandLikeScan(const EchoScan& scan, const std::vector<double>& velocity);
+// band-passed its record, the samples from `from` to `to` only (the rest left 0).
+std::vector<double> BandLikeScan(const EchoScan& scan, const std::vector<double>& velocity,
+                                 int from, int to);
 
 // The share of a wave the soil along the shaft has taken by the time it is back at the head
 // `timeUs` after the blow.

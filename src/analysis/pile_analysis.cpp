@@ -10,31 +10,6 @@ namespace kx {
 
 namespace {
 
-// The defects, the profile and the repeats for `toe` (its confidence as the rules gave it).
-PileAnalysis ForToe(const PileRecord& rec, const EchoScan& scan, PileToe toe) {
-    PileAnalysis out;
-    out.toe = toe;
-    out.metresPerUs = MetresPerMicrosecond(rec, out.toe);
-    out.defects = PickDefects(scan, ShaftEndUs(rec, out.toe), out.metresPerUs);
-    // Under a severe necking the toe's echo is weak beside the necking's own coming back
-    // again: the toe found there is never sure.
-    const double severe = ClassThresholds{}.severeNecking;
-    for (const PileDefect& d : out.defects) {
-        if (d.kind == DefectKind::kNecking && d.ratio && *d.ratio < severe) {
-            out.toe.confidence *= kUnsureToe;
-            break;
-        }
-    }
-    out.impedance = ImpedanceFromDefects(scan, out.toe, out.defects, out.metresPerUs);
-    for (const PileDefect& d : out.defects) {
-        if (d.kind == DefectKind::kNecking) {
-            out.periodicEchoes = RepeatsOf(scan, d.timeUs, 1.0);
-            break;
-        }
-    }
-    return out;
-}
-
 // Where the whole trace puts the toe elsewhere than the rules: a soft toe before the inverted
 // wave an unsure toe was read from, or else the toe's front read with the shaft's changes taken
 // out. None: the rules' toe stands.
@@ -78,18 +53,42 @@ int RepeatsOf(const EchoScan& scan, double timeUs, double amplitude) {
     }
 }
 
+PileAnalysis AnalyzeForToe(const PileRecord& rec, const EchoScan& scan, const PileToe& toe) {
+    PileAnalysis out;
+    out.toe = toe;
+    out.metresPerUs = MetresPerMicrosecond(rec, out.toe);
+    out.defects = PickDefects(scan, ShaftEndUs(rec, out.toe), out.metresPerUs);
+    // Under a severe necking the toe's echo is weak beside the necking's own coming back
+    // again: the toe found there is never sure.
+    const double severe = ClassThresholds{}.severeNecking;
+    for (const PileDefect& d : out.defects) {
+        if (d.kind == DefectKind::kNecking && d.ratio && *d.ratio < severe) {
+            out.toe.confidence *= kUnsureToe;
+            break;
+        }
+    }
+    out.impedance = ImpedanceFromDefects(scan, out.toe, out.defects, out.metresPerUs);
+    for (const PileDefect& d : out.defects) {
+        if (d.kind == DefectKind::kNecking) {
+            out.periodicEchoes = RepeatsOf(scan, d.timeUs, 1.0);
+            break;
+        }
+    }
+    return out;
+}
+
 PileAnalysis AnalyzeByRules(const PileRecord& rec, const EchoScan& scan) {
-    return ForToe(rec, scan, PickPileToe(scan, rec.pileLength, rec.waveSpeed));
+    return AnalyzeForToe(rec, scan, PickPileToe(scan, rec.pileLength, rec.waveSpeed));
 }
 
 PileAnalysis AnalyzePile(const PileRecord& rec) {
     const EchoScan scan = ScanEchoes(rec);
     PileToe toe = PickPileToe(scan, rec.pileLength, rec.waveSpeed);
-    const PileAnalysis rules = ForToe(rec, scan, toe);
+    const PileAnalysis rules = AnalyzeForToe(rec, scan, toe);
     if (const std::optional<double> moved = MovedToe(scan, rules)) {
         // The defects found again for the toe moved: every depth is scaled by it.
         toe.timeUs = moved;
-        return ForToe(rec, scan, toe);
+        return AnalyzeForToe(rec, scan, toe);
     }
     return rules;
 }

@@ -34,4 +34,8 @@ PileAnalysis AnalyzePile(const PileRecord& rec);
 // The same by the rules alone, on the record's scan: what the fits start from.
 PileAnalysis AnalyzeByRules(const PileRecord& rec, const EchoScan& scan);
 
+// The defects, the profile and the first necking's repeats for a toe given (its confidence as
+// found: under a severe necking it is cut to an unsure one's).
+PileAnalysis AnalyzeForToe(const PileRecord& rec, const EchoScan& scan, const PileToe& toe);
+
 }  // namespace kx

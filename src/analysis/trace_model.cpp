@@ -106,7 +106,13 @@ std::vector<double> ImpulseResponse(const TraceModel& m, double intervalUs, int 
     const double blowToward = 1.0 / (z[0] + c + k * tau);
     double lastV = 0, lastT = 0;
     int sample = 0;
+    // A joint a wave has not reached yet holds nothing, and what a joint does at step n reaches
+    // the head no sooner than as many steps later as it lies joints down: each step only the
+    // joints from the head to the front, and no further than the head can still hear before the
+    // last step, are worked out (the record is the same as with every joint, to the last bit).
+    const long lastStep = static_cast<long>(std::ceil((count - 1) * intervalUs / tau)) + 1;
     for (long n = 0; sample < count; ++n) {
+        const long reach = std::min(n, lastStep - n + 1);
         const double t = n * tau;
         // The head, pushed by the blow over the first interval.
         const double head =
@@ -117,7 +123,8 @@ std::vector<double> ImpulseResponse(const TraceModel& m, double intervalUs, int 
             nextDown[0] = (1 - b) * raw + b * sentDown[0];
             sentDown[0] = raw;
         }
-        for (int j = 1; j < cells; ++j) {
+        const int last = static_cast<int>(std::min<long>(cells - 1, reach));
+        for (int j = 1; j <= last; ++j) {
             const double in = down[j - 1];
             const double back = up[j];
             const double v = in * from[j] + back * toward[j] - x[j] * held[j];
@@ -129,7 +136,7 @@ std::vector<double> ImpulseResponse(const TraceModel& m, double intervalUs, int 
             nextDown[j] = (1 - b) * rawDown + b * sentDown[j];
             sentDown[j] = rawDown;
         }
-        {
+        if (cells <= reach) {
             // The toe: free or on the soil under it; fixed, it does not move.
             const double in = down[cells - 1];
             const double v = in * from[cells] - x[cells] * held[cells];
@@ -208,11 +215,11 @@ std::vector<double> TraceModelBand(const EchoScan& observed, const TraceModel& m
     // smooths over four rises either way): what lies beyond leaves the span as it is.
     const int count =
         std::clamp(observed.peak + span.after + 5 * observed.width + 1, 0, observed.sampleCount);
+    const std::vector<double> v =
+        ModelVelocity(observed, ImpulseResponse(m, observed.intervalUs, count));
     return Around(
         observed,
-        BandLikeScan(observed,
-                     ModelVelocity(observed, ImpulseResponse(m, observed.intervalUs, count))),
-        span);
+        BandLikeScan(observed, v, observed.peak - span.before, observed.peak + span.after), span);
 }
 
 TraceFit FitToeWhole(const EchoScan& observed, ModelToe toe, double travelUs,

@@ -1487,6 +1487,95 @@ TEST(AnalyzePile, FieldRecordsOfAnIntactPileAndANecking) {
 // A deep necking's echo, broadened on its long way down and back, leaves a faint inverted lobe
 // before it once its likeness is taken out of the match: the necking is reported, the lobe is
 // no bulge above it.
+// Below two long neckings in soil the toe's echo comes back over their echoes of two and the
+// soil's answers to them; the rules read the front of the sum 1.5 % early. Read again with the
+// model's trace of the neckings taken out, it is within the toe's tolerance, and the
+// neckings' depths follow the toe.
+TEST(AnalyzePile, TheToesFrontIsReadWithTheShaftsChangesTakenOut) {
+    const DrawnPile pile{ToeCondition::kFree,
+                         38.399,
+                         4202.3,
+                         0.0087,
+                         40,
+                         1356927278u,
+                         {{3.715, 2.164, 0.462, 0.134}, {22.695, 1.406, 0.402, 0.000}},
+                         {.enabled = true,
+                          .soilLoss = 0.631,
+                          .soilLayers = {},
+                          .soilSpringHz = 149,
+                          .toeDashpot = 0.172,
+                          .toeSpringHz = 271,
+                          .q = 74.13,
+                          .speedGradient = -0.0272,
+                          .pulse = synth::PulseShape::kHalfSine,
+                          .pulseMs = 0.945,
+                          .pulseSpread = 0.08,
+                          .doubleHit = 0.00,
+                          .resonanceHz = 26876,
+                          .antiAlias = 0.6081,
+                          .pretrigger = 13,
+                          .offset = 0.0090,
+                          .drift = 0.0182}};
+    const double truth = 18528;
+    const double tolerance = 0.01 * truth;
+    const PileRecord rec = DrawnRecord(pile);
+    const PileAnalysis rules = AnalyzeByRules(rec, ScanEchoes(rec));
+    ASSERT_TRUE(rules.toe.timeUs);
+    EXPECT_GT(truth - *rules.toe.timeUs, tolerance);
+    const PileAnalysis a = AnalyzePile(rec);
+    ASSERT_TRUE(a.toe.timeUs);
+    EXPECT_NEAR(*a.toe.timeUs, truth, tolerance);
+    EXPECT_EQ(a.toe.confidence, rules.toe.confidence);
+    ASSERT_EQ(a.defects.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(a.defects[k].kind, DefectKind::kNecking);
+    }
+    EXPECT_NEAR(a.defects[0].depthM, 3.78, 0.3);
+    EXPECT_NEAR(a.defects[1].depthM, 22.70, 0.3);
+}
+
+// In soil that takes three quarters of the toe's echo a spring toe's upright half is nearly
+// eaten and the rules read its inverted second half, 7 % late and unsure. The whole trace,
+// fitted with each kind of toe, has a soft spring toe a rise and more earlier explain it better
+// than any toe in rock: that toe is taken, still unsure.
+TEST(AnalyzePile, ASoftToeBeforeTheInvertedWaveAnUnsureToeWasReadFrom) {
+    const DrawnPile pile{ToeCondition::kSpring,
+                         16.135,
+                         4255.8,
+                         0.0078,
+                         20,
+                         1761226596u,
+                         {},
+                         {.enabled = true,
+                          .soilLoss = 0.758,
+                          .soilLayers = {1.268, 1.778, 1.680},
+                          .soilSpringHz = 268,
+                          .toeDashpot = 0.386,
+                          .toeSpringHz = 436,
+                          .q = 69.67,
+                          .speedGradient = -0.0275,
+                          .pulse = synth::PulseShape::kHalfSine,
+                          .pulseMs = 1.398,
+                          .pulseSpread = 0.08,
+                          .doubleHit = 0.10,
+                          .resonanceHz = 19129,
+                          .antiAlias = 0.6201,
+                          .pretrigger = 12,
+                          .offset = -0.0078,
+                          .drift = 0.0125}};
+    const double truth = 7689;
+    const double tolerance = 0.01 * truth;
+    const PileRecord rec = DrawnRecord(pile);
+    const PileAnalysis rules = AnalyzeByRules(rec, ScanEchoes(rec));
+    ASSERT_TRUE(rules.toe.timeUs);
+    EXPECT_GT(*rules.toe.timeUs - truth, 3 * tolerance);
+    EXPECT_LT(rules.toe.confidence, kSureToe);
+    const PileAnalysis a = AnalyzePile(rec);
+    ASSERT_TRUE(a.toe.timeUs);
+    EXPECT_NEAR(*a.toe.timeUs, truth, tolerance);
+    EXPECT_LT(a.toe.confidence, kSureToe);
+}
+
 TEST(AnalyzePile, AFaintLobeBeforeADeepNeckingsEchoIsNoBulge) {
     SynthOptions o = SitePile(22, 3700, 20);
     o.seed = 7;

@@ -106,6 +106,24 @@ TEST(ImpulseResponse, TheShaftsSoilTakesItsShareOfTheToesEcho) {
     }
 }
 
+TEST(ImpulseResponse, AShorterRecordIsTheLongerOneCutShort) {
+    // Only the joints whose waves can still reach the head before the record ends are worked
+    // out: that must leave every sample the shorter record has as the longer one has it.
+    TraceModel m = BarePile(ModelToe::kSpring);
+    m.soilLoss = 0.6;
+    m.smoothing = 0.3;
+    m.toeDashpot = 0.4;
+    m.changes = {{250, 420, 0.6}, {600, 700, 1.5}};
+    const std::vector<double> longer = ImpulseResponse(m, kIntervalUs, 400);
+    for (int count : {20, 61, 99, 150}) {
+        const std::vector<double> shorter = ImpulseResponse(m, kIntervalUs, count);
+        ASSERT_EQ(static_cast<int>(shorter.size()), count);
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(shorter[i], longer[i]) << count << " samples, sample " << i;
+        }
+    }
+}
+
 // The record the model makes of a half-sine blow of `pulseUs` on `m`, in counts, 20 samples of
 // pre-trigger before it.
 PileRecord ModelRecord(const TraceModel& m, double pulseUs, int count) {
