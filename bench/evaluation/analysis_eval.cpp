@@ -676,7 +676,10 @@ int ShowRawFile(const std::string& path, const std::string& tracePath) {
         return 2;
     }
     const kx::EchoScan scan = kx::ScanEchoes(rec);
-    const kx::PileAnalysis a = kx::AnalyzePile(rec);
+    const char* rulesOnly = std::getenv("KX_EVAL_RULES");
+    const kx::PileAnalysis a = rulesOnly != nullptr && *rulesOnly == '1'
+                                   ? kx::AnalyzeByRules(rec, scan)
+                                   : kx::AnalyzePile(rec);
     std::printf("%s: L %.2f m, c %.0f m/s, dt %d us; scan: peak %d, width %d, noise %.4f\n",
                 path.c_str(), rec.pileLength, rec.waveSpeed, rec.sampleIntervalUs, scan.peak,
                 scan.width, scan.noise);

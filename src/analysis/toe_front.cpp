@@ -53,16 +53,19 @@ CleanedToe CleanToeFront(const EchoScan& scan, const PileAnalysis& analysis,
             return out;
         }
     }
-    // Fitted up to a rise before the wave; the toe's echo lies beyond the whole span.
+    // Fitted up to a rise before the wave (at the fits' rate); the toe's echo lies beyond the
+    // whole span.
     const int waveAfter = wave->index - scan.peak;
-    const FitSpan before{w, waveAfter - 2 * w};
     const FitSpan whole{w, waveAfter + 2 * w};
-    if (before.after < 2 * w) {
+    if (waveAfter - 2 * w < 2 * w) {
         return out;
     }
+    const EchoScan fits = FitScan(scan);
+    const int step = static_cast<int>(std::lround(fits.intervalUs / dt));
+    const FitSpan before{fits.width, (waveAfter - 2 * w) / step};
     const double farUs = (waveAfter + 6 * w) * dt;
-    TraceFit fit = FitToeWhole(scan, ModelToe::kFixed, farUs, changes, before, runs);
-    const std::vector<double> target = BandAroundBlow(scan, before);
+    TraceFit fit = FitToeWhole(fits, ModelToe::kFixed, farUs, changes, before, runs);
+    const std::vector<double> target = BandAroundBlow(fits, before);
     if (options.refine > 0) {
         // The changes' ratios too, each within a factor of two of the one read, and their two
         // ends' times, each within 0.3 of a rise.
@@ -82,7 +85,7 @@ CleanedToe CleanToeFront(const EchoScan& scan, const PileAnalysis& analysis,
         };
         const auto [best, residual] = MinimizeOnUnitCube(
             [&](const std::vector<double>& x) {
-                return SumOfSquares(TraceModelBand(scan, refined(x), before), target);
+                return SumOfSquares(TraceModelBand(fits, refined(x), before), target);
             },
             std::vector<double>(each * changes.size(), 0.5), times ? 2 * runs : runs);
         if (residual < fit.residual) {

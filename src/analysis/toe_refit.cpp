@@ -52,7 +52,8 @@ ToeRefit RefitToe(const EchoScan& scan, const PileAnalysis& analysis, double mar
     }
     // Every hypothesis over the same span, with the same changes: the defects found clear of
     // the earliest toe tried.
-    const FitSpan span{scan.width, static_cast<int>(latestUs / scan.intervalUs) + 4 * scan.width};
+    const EchoScan fits = FitScan(scan);
+    const FitSpan span{fits.width, static_cast<int>(latestUs / fits.intervalUs) + 4 * fits.width};
     const std::vector<ModelChange> changes =
         ChangesFound(analysis.defects, analysis.metresPerUs, earliestUs, riseUs);
     out.rulesResidual = out.bestResidual = std::numeric_limits<double>::infinity();
@@ -60,13 +61,13 @@ ToeRefit RefitToe(const EchoScan& scan, const PileAnalysis& analysis, double mar
     for (ModelToe toe : {ModelToe::kFree, ModelToe::kSpring, ModelToe::kFixed}) {
         for (size_t i = 0; i < starts.size(); ++i) {
             const bool rules = i == 0;
-            TraceFit fit = FitToeWhole(scan, toe, starts[i], changes, span, runs);
+            TraceFit fit = FitToeWhole(fits, toe, starts[i], changes, span, runs);
             if (fitTime) {
                 if (rules) {
                     out.rulesResidual = std::min(out.rulesResidual, fit.residual);
                     out.tries.push_back({starts[i], fit.residual, fit.model});
                 }
-                fit = FitToeWhole(scan, toe, starts[i], changes, span, runs, earliestUs, latestUs);
+                fit = FitToeWhole(fits, toe, starts[i], changes, span, runs, earliestUs, latestUs);
             } else if (rules) {
                 out.rulesResidual = std::min(out.rulesResidual, fit.residual);
             }

@@ -192,6 +192,34 @@ std::vector<double> ModelVelocity(const EchoScan& observed, const std::vector<do
     return out;
 }
 
+EchoScan FitScan(const EchoScan& scan) {
+    const int step = scan.width / kFitSamplesPerRise;
+    if (!scan.ok || step < 2) {
+        return scan;
+    }
+    EchoScan out;
+    const int first = scan.peak % step;  // the first fine sample taken
+    const int n = static_cast<int>(scan.velocity.size());
+    out.sampleCount = (n - first + step - 1) / step;
+    out.intervalUs = scan.intervalUs * step;
+    out.peak = (scan.peak - first) / step;
+    out.width = std::max(2, static_cast<int>(std::lround(static_cast<double>(scan.width) / step)));
+    out.velocity.assign(static_cast<size_t>(out.sampleCount), 0.0);
+    for (int k = 0; k < out.sampleCount; ++k) {
+        const int centre = first + k * step;
+        const int lo = std::max(0, centre - step / 2);
+        const int hi = std::min(n - 1, lo + step - 1);
+        double sum = 0;
+        for (int i = lo; i <= hi; ++i) {
+            sum += scan.velocity[i];
+        }
+        out.velocity[k] = sum / (hi - lo + 1);
+    }
+    out.band = BandLikeScan(out, out.velocity, 0, out.sampleCount - 1);
+    out.ok = true;
+    return out;
+}
+
 double SumOfSquares(const std::vector<double>& a, const std::vector<double>& b) {
     if (a.size() != b.size()) {
         return std::numeric_limits<double>::infinity();

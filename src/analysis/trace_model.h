@@ -79,6 +79,18 @@ std::vector<double> BandAroundBlow(const EchoScan& scan, FitSpan span);
 // `span` around the blow (empty where the scan found no blow).
 std::vector<double> TraceModelBand(const EchoScan& observed, const TraceModel& m, FitSpan span);
 
+// The most samples the fits give a blow's rise: a record whose rise spans more is fitted at a
+// coarser rate (FitScan), which the band-pass, smoothing over a sixth of a rise, loses nothing
+// of what it passes at.
+inline constexpr int kFitSamplesPerRise = 12;
+
+// The scan as the fits read it. Where the blow's rise spans twice kFitSamplesPerRise samples
+// or more, the record is taken every `step`-th sample from the blow's peak (step the rise over
+// kFitSamplesPerRise), each the mean of the `step` samples around it, and band-passed at that
+// rate: the model's runs, its band-pass and its force then cost step squared times less. The
+// scan itself otherwise. Only what the fits read is there (no arrivals, no match).
+EchoScan FitScan(const EchoScan& scan);
+
 // The sum of squared differences; infinite where the lengths differ (a model run that failed).
 double SumOfSquares(const std::vector<double>& a, const std::vector<double>& b);
 

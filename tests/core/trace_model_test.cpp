@@ -3,6 +3,7 @@
 // a fit that finds a toe's kind and time again on a record the model made itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -160,6 +161,36 @@ TEST(FitToeWhole, TellsTheToeOfARecordTheModelMadeAndFindsItsTime) {
     // From 80 µs early, the toe's time free between 850 and 1,150 µs.
     const TraceFit timed = FitToeWhole(scan, ModelToe::kFree, 920, {}, span, 200, 850, 1150);
     EXPECT_NEAR(timed.model.travelUs, 1000, kIntervalUs);
+}
+
+TEST(FitScan, ALongRiseIsFittedAtACoarserRateThatKeepsTheBand) {
+    // A 1.4 ms blow sampled every 10 µs rises over some 70 samples: fitted every fifth.
+    TraceModel truth = BarePile(ModelToe::kFree);
+    truth.travelUs = 5000;
+    truth.soilLoss = 0.5;
+    truth.toeDashpot = 0.2;
+    const EchoScan scan = ScanEchoes(ModelRecord(truth, 1400, 1000));
+    ASSERT_TRUE(scan.ok);
+    const EchoScan fits = FitScan(scan);
+    ASSERT_TRUE(fits.ok);
+    const int step = static_cast<int>(fits.intervalUs / scan.intervalUs);
+    EXPECT_GE(step, 2);
+    EXPECT_LE(scan.width / step, 2 * kFitSamplesPerRise);
+    EXPECT_EQ(fits.peak * step + scan.peak % step, scan.peak);
+    double most = 0, apart = 0;
+    for (int k = 0; k < fits.sampleCount; ++k) {
+        const double fine = scan.band[scan.peak % step + k * step];
+        most = std::max(most, std::fabs(fine));
+        apart = std::max(apart, std::fabs(fits.band[k] - fine));
+    }
+    EXPECT_LT(apart, 0.02 * most);
+    // The toe's time found at that rate, within a fine sample or two.
+    const FitSpan span{fits.width, static_cast<int>(6000 / fits.intervalUs)};
+    const TraceFit timed = FitToeWhole(fits, ModelToe::kFree, 4850, {}, span, 200, 4700, 5300);
+    EXPECT_NEAR(timed.model.travelUs, 5000, 2 * kIntervalUs);
+    // A short rise is fitted as it is.
+    const EchoScan sharp = ScanEchoes(ModelRecord(truth, 300, 1000));
+    EXPECT_EQ(FitScan(sharp).intervalUs, sharp.intervalUs);
 }
 
 TEST(MinimizeOnUnitCube, FindsAMinimumInsideAndOneOnTheBoundary) {
