@@ -30,7 +30,10 @@
 // --fit-own with the analysis's own model, trace_model.h, in place of the generator;
 // KX_EVAL_FIT_DUMP=FILE then writes "time us,observed,fit as drawn,other fit" a sample).
 // KX_EVAL_RULES=1 measures the analysis by its rules alone (AnalyzeByRules), without the fits
-// of the whole trace that move the toe.
+// of the whole trace that move the toe. KX_EVAL_CLEAN_LINES=1 prints, for each pile whose
+// toe's front the analysis can read with the shaft's changes taken out (CleanToeFront), "clean,
+// pile's file,toe us,true toe us,tolerance us,shift us,the changes' trace over the toe's echo
+// against it,the fit's residual share,confidence,sample interval us".
 // KX_EVAL_REFIT=MARGIN (with KX_EVAL_RULES=1) weighs every toe the rules are not sure of
 // against the toes near it by whole-trace fits with the analysis's model (RefitToe in
 // toe_refit.h; KX_EVAL_REFIT_TIME=1 lets the
@@ -60,6 +63,7 @@
 
 #include "analysis/echo_scan.h"
 #include "analysis/pile_analysis.h"
+#include "analysis/toe_front.h"
 #include "analysis/toe_refit.h"
 #include "analysis/trace_model.h"
 #include "loaded_record.h"
@@ -368,6 +372,17 @@ Outcome Evaluate(const Truth& t) {
         if (r.timeUs) {
             out.analysis.toe.timeUs = r.timeUs;
             out.refitMoved = true;
+        }
+    }
+    if (std::getenv("KX_EVAL_CLEAN_LINES") != nullptr) {
+        // The cleaned front on the analysis as it stands (the rules' with KX_EVAL_RULES=1), for
+        // weighing checks on it outside the program.
+        const kx::CleanedToe c = kx::CleanToeFront(scan, out.analysis);
+        if (c.done) {
+            std::printf("clean,%s,%.1f,%.1f,%.1f,%.1f,%.3f,%.4f,%.3f,%.1f\n", t.cacheName.c_str(),
+                        *out.analysis.toe.timeUs, t.toeUs,
+                        std::max(2.0 * t.options.intervalUs, 0.01 * t.toeUs), c.shiftUs,
+                        c.predicted, c.residual, out.analysis.toe.confidence, scan.intervalUs);
         }
     }
     const kx::PileToe& toe = out.analysis.toe;
