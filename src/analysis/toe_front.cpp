@@ -8,9 +8,7 @@
 
 namespace kx {
 
-CleanedToe CleanToeFront(const EchoScan& scan, const PileAnalysis& analysis,
-                         const CleanOptions& options) {
-    const int runs = options.runs;
+CleanedToe CleanToeFront(const EchoScan& scan, const PileAnalysis& analysis, int runs) {
     CleanedToe out;
     if (!scan.ok || !analysis.toe.timeUs || !analysis.toe.echoUs || analysis.defects.empty()) {
         return out;
@@ -33,26 +31,6 @@ CleanedToe CleanToeFront(const EchoScan& scan, const PileAnalysis& analysis,
     if (changes.empty()) {
         return out;
     }
-    if (options.onlyNear) {
-        // ends[0] = 0 is no pass: ends[i] + ends[j] + ends[0] is an echo of two.
-        std::vector<double> ends = {0.0};
-        for (const ModelChange& c : changes) {
-            ends.push_back(c.startUs);
-            ends.push_back(c.endUs);
-        }
-        bool near = false;
-        for (size_t i = 1; i < ends.size(); ++i) {
-            for (size_t j = i; j < ends.size(); ++j) {
-                for (size_t k = 0; k <= j; ++k) {
-                    const double lag = ends[i] + ends[j] + ends[k] - wave->timeUs;
-                    near = near || (lag >= -1.5 * riseUs && lag <= 0.5 * riseUs);
-                }
-            }
-        }
-        if (!near) {
-            return out;
-        }
-    }
     // Fitted up to a rise before the wave (at the fits' rate); the toe's echo lies beyond the
     // whole span.
     const int waveAfter = wave->index - scan.peak;
@@ -66,20 +44,16 @@ CleanedToe CleanToeFront(const EchoScan& scan, const PileAnalysis& analysis,
     const double farUs = (waveAfter + 6 * w) * dt;
     TraceFit fit = FitToeWhole(fits, ModelToe::kFixed, farUs, changes, before, runs);
     const std::vector<double> target = BandAroundBlow(fits, before);
-    if (options.refine > 0) {
-        // The changes' ratios too, each within a factor of two of the one read, and their two
+    {
+        // Then the changes' ratios, each within a factor of two of the one read, and their two
         // ends' times, each within 0.3 of a rise.
-        const bool times = options.refine > 1;
-        const size_t each = times ? 3 : 1;
         const TraceModel soil = fit.model;
         const auto refined = [&](const std::vector<double>& x) {
             TraceModel m = soil;
             for (size_t i = 0; i < m.changes.size(); ++i) {
-                m.changes[i].ratio = changes[i].ratio * std::exp2(2 * x[each * i] - 1);
-                if (times) {
-                    m.changes[i].startUs += (2 * x[each * i + 1] - 1) * 0.3 * riseUs;
-                    m.changes[i].endUs += (2 * x[each * i + 2] - 1) * 0.3 * riseUs;
-                }
+                m.changes[i].ratio = changes[i].ratio * std::exp2(2 * x[3 * i] - 1);
+                m.changes[i].startUs += (2 * x[3 * i + 1] - 1) * 0.3 * riseUs;
+                m.changes[i].endUs += (2 * x[3 * i + 2] - 1) * 0.3 * riseUs;
             }
             return m;
         };
@@ -87,7 +61,7 @@ CleanedToe CleanToeFront(const EchoScan& scan, const PileAnalysis& analysis,
             [&](const std::vector<double>& x) {
                 return SumOfSquares(TraceModelBand(fits, refined(x), before), target);
             },
-            std::vector<double>(each * changes.size(), 0.5), times ? 2 * runs : runs);
+            std::vector<double>(3 * changes.size(), 0.5), 2 * runs);
         if (residual < fit.residual) {
             fit = {residual, refined(best)};
         }
@@ -113,8 +87,6 @@ CleanedToe CleanToeFront(const EchoScan& scan, const PileAnalysis& analysis,
     out.predicted = most / std::max(1e-9, std::fabs(observed[at]));
     out.shiftUs = (LeadingEdge(cleaned, at, sign, w) - LeadingEdge(observed, at, sign, w)) * dt;
     out.done = true;
-    out.observed = observed;
-    out.modelled = model;
     return out;
 }
 
