@@ -35,18 +35,16 @@
 // pile's file,toe us,true toe us,tolerance us,shift us,the changes' trace over the toe's echo
 // against it,the fit's residual share,confidence,sample interval us".
 // KX_EVAL_REFIT=MARGIN (with KX_EVAL_RULES=1) weighs every toe the rules are not sure of
-// against the toes near it by whole-trace fits with the analysis's model (RefitToe in
-// toe_refit.h; KX_EVAL_REFIT_TIME=1 lets the
-// fits move the toe's time) and takes the fits' toe where it wins by MARGIN; with --pile the
-// fits are listed. KX_EVAL_REFIT_DUMP=1 prints each fit as a line, "refit,pile's file,rules'
-// toe us,size of the wave it was read from (signed),true toe us,tolerance us,start us,toe (0
-// free, 1 fixed, 2 spring),fitted toe us,residual,rise us,soil's loss,soil spring Hz,smoothing,
-// toe dashpot,toe spring Hz", for weighing rules that take the fits' toe outside the program
-// (refit_rules.py).
-// After the figures a second table says how each toe was read (see ToeReading): right as the
-// scan timed its echo or by the echo's shape; wrong with the echo's own wave read, with the
-// wave after it read (the soil's answer), with another wave read, or with the echo's wave not
-// found at all.
+// against the toes near it by whole-trace fits with the analysis's model, the toe's time fitted
+// too (RefitToe in toe_refit.h), and takes the best fit's toe where it wins by MARGIN; with
+// --pile the fits are listed. KX_EVAL_REFIT_DUMP=1 prints each fit as a line, "refit,pile's
+// file,rules' toe us,size of the wave it was read from (signed),true toe us,tolerance us,start
+// us,toe (0 free, 1 fixed, 2 spring),fitted toe us,residual,rise us,soil's loss,soil spring
+// Hz,smoothing, toe dashpot,toe spring Hz", for weighing rules that take the fits' toe outside the
+// program (refit_rules.py). After the figures a second table says how each toe was read (see
+// ToeReading): right as the scan timed its echo or by the echo's shape; wrong with the echo's own
+// wave read, with the wave after it read (the soil's answer), with another wave read, or with the
+// echo's wave not found at all.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -351,11 +349,10 @@ Outcome Evaluate(const Truth& t) {
     if (const char* refit = std::getenv("KX_EVAL_REFIT");
         refit != nullptr && out.analysis.toe.timeUs && out.analysis.toe.confidence < kx::kSureToe) {
         // A toe the rules are not sure of weighed against the toes near it by fits of the whole
-        // trace (trace_model.h): KX_EVAL_REFIT is the margin the fit must win by,
-        // KX_EVAL_REFIT_TIME=1 lets the fits move the toe's time.
-        const char* fitTime = std::getenv("KX_EVAL_REFIT_TIME");
-        const kx::ToeRefit r = kx::RefitToe(scan, out.analysis, std::max(1.0, std::atof(refit)),
-                                            fitTime != nullptr && *fitTime == '1', 60);
+        // trace (trace_model.h), taken where the best fit's toe lies 0.4 of a rise or more from
+        // the rules' and wins by KX_EVAL_REFIT against the best at the rules' time.
+        const double margin = std::max(1.0, std::atof(refit));
+        const kx::ToeRefit r = kx::RefitToe(scan, out.analysis, 60);
         out.refitTries = r.tries;
         if (std::getenv("KX_EVAL_REFIT_DUMP") != nullptr) {
             for (const kx::RefitTry& x : r.tries) {
@@ -369,8 +366,15 @@ Outcome Evaluate(const Truth& t) {
                     m.soilSpringHz, m.smoothing, m.toeDashpot, m.toeSpringHz);
             }
         }
-        if (r.timeUs) {
-            out.analysis.toe.timeUs = r.timeUs;
+        const kx::RefitTry* best = nullptr;
+        for (const kx::RefitTry& x : r.tries) {
+            if (best == nullptr || x.residual < best->residual) {
+                best = &x;
+            }
+        }
+        if (best != nullptr && std::fabs(best->model.travelUs - r.rulesUs) > 0.4 * r.riseUs &&
+            best->residual * margin < r.rulesResidual) {
+            out.analysis.toe.timeUs = best->model.travelUs;
             out.refitMoved = true;
         }
     }

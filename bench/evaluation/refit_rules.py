@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Weighs rules that take a whole-trace fit's toe in place of the rules' unsure one.
 
-Reads the "refit," lines `kx_analysis_eval` prints with KX_EVAL_REFIT_DUMP=1 (run it with
-KX_EVAL_REFIT_TIME=1 and a margin no fit can win by, e.g. KX_EVAL_REFIT=1000, so that the
-toes stay the rules' and every fit is listed) and prints, for each rule and margin, how many
+Reads the "refit," lines `kx_analysis_eval` prints with KX_EVAL_REFIT_DUMP=1 (run it with a
+margin no fit can win by, e.g. KX_EVAL_REFIT=1000, so that the toes stay the rules' and every
+fit is listed) and prints, for each rule and margin, how many
 toes taking the fits' toe would mend and break, and which.
 
     bench/evaluation/refit_rules.py OUTPUT [OUTPUT ...]

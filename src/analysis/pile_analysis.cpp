@@ -18,8 +18,9 @@ std::optional<double> MovedToe(const EchoScan& scan, const PileAnalysis& rules) 
     if (!toe.timeUs) {
         return std::nullopt;
     }
-    if (toe.confidence < kSureToe && ToeWave(scan, toe) < 0) {
-        const ToeRefit refit = RefitToe(scan, rules, 1.0, true, kRefitRuns);
+    const Arrival* wave = ToeArrival(scan, toe);
+    if (toe.confidence < kSureToe && wave != nullptr && wave->amplitude < 0) {
+        const ToeRefit refit = RefitToe(scan, rules, kRefitRuns);
         if (const std::optional<double> soft = SoftEarlierToe(refit, kSoftToeMargin)) {
             return soft;
         }

@@ -459,6 +459,21 @@ PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMp
     return toe;
 }
 
+const Arrival* ToeArrival(const EchoScan& scan, const PileToe& toe) {
+    if (!toe.timeUs) {
+        return nullptr;
+    }
+    const double echoUs = toe.echoUs.value_or(*toe.timeUs);
+    const Arrival* nearest = nullptr;
+    for (const Arrival& a : scan.arrivals) {
+        if (nearest == nullptr ||
+            std::fabs(a.timeUs - echoUs) < std::fabs(nearest->timeUs - echoUs)) {
+            nearest = &a;
+        }
+    }
+    return nearest;
+}
+
 PileToe FindPileToe(const PileRecord& rec) {
     return AnalyzePile(rec).toe;
 }

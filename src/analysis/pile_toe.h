@@ -44,6 +44,10 @@ ToeWindow WindowForToe(double pileLengthM, double waveSpeedMps, double recordUs)
 // arrival there.
 PileToe PickPileToe(const EchoScan& scan, double pileLengthM, double waveSpeedMps);
 
+// The arrival the toe was read from: the scan's nearest to its echo. None where the toe was not
+// found or the scan has no arrivals.
+const Arrival* ToeArrival(const EchoScan& scan, const PileToe& toe);
+
 // The toe of the record's stacked waveform as the project loader leaves it, using its pile
 // length and wave speed (each when set) as above.
 PileToe FindPileToe(const PileRecord& rec);

@@ -16,13 +16,7 @@ CleanedToe CleanToeFront(const EchoScan& scan, const PileAnalysis& analysis, int
     const double dt = scan.intervalUs;
     const int w = scan.width;
     const double riseUs = w * dt;
-    const Arrival* wave = nullptr;
-    for (const Arrival& a : scan.arrivals) {
-        if (wave == nullptr || std::fabs(a.timeUs - *analysis.toe.echoUs) <
-                                   std::fabs(wave->timeUs - *analysis.toe.echoUs)) {
-            wave = &a;
-        }
-    }
+    const Arrival* wave = ToeArrival(scan, analysis.toe);
     if (wave == nullptr || wave->insideBlow) {
         return out;
     }

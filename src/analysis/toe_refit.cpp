@@ -6,81 +6,35 @@
 
 namespace kx {
 
-double ToeWave(const EchoScan& scan, const PileToe& toe) {
-    if (!toe.timeUs) {
-        return 0;
-    }
-    double nearest = std::numeric_limits<double>::infinity();
-    double wave = 0;
-    for (const Arrival& a : scan.arrivals) {
-        const double apart = std::fabs(a.timeUs - toe.echoUs.value_or(*toe.timeUs));
-        if (apart < nearest) {
-            nearest = apart;
-            wave = a.amplitude;
-        }
-    }
-    return wave;
-}
-
-ToeRefit RefitToe(const EchoScan& scan, const PileAnalysis& analysis, double margin, bool fitTime,
-                  int runs) {
+ToeRefit RefitToe(const EchoScan& scan, const PileAnalysis& analysis, int runs) {
     ToeRefit out;
-    if (!scan.ok || !analysis.toe.timeUs || !(analysis.metresPerUs > 0)) {
+    const Arrival* wave = ToeArrival(scan, analysis.toe);
+    if (!scan.ok || wave == nullptr || !(analysis.metresPerUs > 0)) {
         return out;
     }
     const double riseUs = scan.width * scan.intervalUs;
     const double rulesUs = *analysis.toe.timeUs;
     out.riseUs = riseUs;
     out.rulesUs = rulesUs;
-    out.rulesWave = ToeWave(scan, analysis.toe);
-    // Where a fit starts; with `fitTime` the toe's time is free over [earliest, latest].
-    std::vector<double> starts = {rulesUs};
-    double earliestUs = rulesUs, latestUs = rulesUs;
-    if (fitTime) {
-        starts.push_back(rulesUs - riseUs);
-        earliestUs = rulesUs - 2.5 * riseUs;
-        latestUs = rulesUs + riseUs;
-    } else {
-        for (const Arrival& a : scan.arrivals) {
-            const double apart = std::fabs(a.timeUs - rulesUs);
-            if (!a.insideBlow && apart <= 2.5 * riseUs && apart > 0.4 * riseUs) {
-                starts.push_back(a.timeUs);
-                earliestUs = std::min(earliestUs, a.timeUs);
-                latestUs = std::max(latestUs, a.timeUs);
-            }
-        }
-    }
-    // Every hypothesis over the same span, with the same changes: the defects found clear of
-    // the earliest toe tried.
+    out.rulesWave = wave->amplitude;
+    const double earliestUs = rulesUs - 2.5 * riseUs;
+    const double latestUs = rulesUs + riseUs;
+    // Every fit over the same span, with the same changes: the defects found clear of the
+    // earliest toe the fits can move to.
     const EchoScan fits = FitScan(scan);
     const FitSpan span{fits.width, static_cast<int>(latestUs / fits.intervalUs) + 4 * fits.width};
     const std::vector<ModelChange> changes =
         ChangesFound(analysis.defects, analysis.metresPerUs, earliestUs, riseUs);
-    out.rulesResidual = out.bestResidual = std::numeric_limits<double>::infinity();
-    double bestUs = rulesUs;
+    out.rulesResidual = std::numeric_limits<double>::infinity();
     for (ModelToe toe : {ModelToe::kFree, ModelToe::kSpring, ModelToe::kFixed}) {
-        for (size_t i = 0; i < starts.size(); ++i) {
-            const bool rules = i == 0;
-            TraceFit fit = FitToeWhole(fits, toe, starts[i], changes, span, runs);
-            if (fitTime) {
-                if (rules) {
-                    out.rulesResidual = std::min(out.rulesResidual, fit.residual);
-                    out.tries.push_back({starts[i], fit.residual, fit.model});
-                }
-                fit = FitToeWhole(fits, toe, starts[i], changes, span, runs, earliestUs, latestUs);
-            } else if (rules) {
-                out.rulesResidual = std::min(out.rulesResidual, fit.residual);
-            }
-            out.tries.push_back({starts[i], fit.residual, fit.model});
-            if (fit.residual < out.bestResidual) {
-                out.bestResidual = fit.residual;
-                bestUs = fit.model.travelUs;
-            }
+        const TraceFit atRules = FitToeWhole(fits, toe, rulesUs, changes, span, runs);
+        out.rulesResidual = std::min(out.rulesResidual, atRules.residual);
+        out.tries.push_back({rulesUs, atRules.residual, atRules.model});
+        for (double startUs : {rulesUs, rulesUs - riseUs}) {
+            const TraceFit moved =
+                FitToeWhole(fits, toe, startUs, changes, span, runs, earliestUs, latestUs);
+            out.tries.push_back({startUs, moved.residual, moved.model});
         }
-    }
-    if (std::fabs(bestUs - rulesUs) > 0.4 * riseUs &&
-        out.bestResidual * margin < out.rulesResidual) {
-        out.timeUs = bestUs;
     }
     return out;
 }

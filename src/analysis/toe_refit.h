@@ -19,26 +19,17 @@ struct RefitTry {
 };
 
 struct ToeRefit {
-    std::optional<double> timeUs;  // the toe taken; none: the rules' toe stands
-    double rulesUs = 0;            // the rules' toe
-    double rulesResidual = 0;      // the best fit of a toe of any kind at the rules' time
-    double bestResidual = 0;
-    double rulesWave = 0;  // the size of the wave the rules' toe was read from, signed
-    double riseUs = 0;     // the blow's rise
+    double rulesUs = 0;        // the rules' toe
+    double rulesResidual = 0;  // the best fit of a toe of any kind at the rules' time
+    double rulesWave = 0;      // the size of the wave the rules' toe was read from, signed
+    double riseUs = 0;         // the blow's rise
     std::vector<RefitTry> tries;
 };
 
-// The size of the wave the toe was read from (the arrival nearest its echo), signed; 0 where
-// there is none.
-double ToeWave(const EchoScan& scan, const PileToe& toe);
-
-// The fits: the rules' toe and each wave within 2.5 rises of it, or with `fitTime` the rules'
-// toe and a rise before it as starts of fits that move the toe's time too (from 2.5 rises
-// before the rules' toe to one after; the rules' toe fitted at its own time as well); `runs`
-// model runs a fit. The best fit's toe is taken where it lies 0.4 of a rise or more from the
-// rules' and leaves `margin` times less than the rules' toe's best.
-ToeRefit RefitToe(const EchoScan& scan, const PileAnalysis& analysis, double margin, bool fitTime,
-                  int runs);
+// The nine fits, `runs` model runs each: a toe of each kind at the rules' time, and with its
+// time fitted too (from 2.5 rises before the rules' toe to one after), started from the rules'
+// toe and from a rise before it. No tries where the rules found no toe.
+ToeRefit RefitToe(const EchoScan& scan, const PileAnalysis& analysis, int runs);
 
 // The refit's toe the analysis takes: where the rules read an inverted wave (a toe in rock), a
 // free or spring toe 0.4 of a rise or more before it that explains the trace `margin` times
@@ -46,7 +37,7 @@ ToeRefit RefitToe(const EchoScan& scan, const PileAnalysis& analysis, double mar
 // most 500 Hz, its dashpot at most half the pile's impedance. A stiff spring on a heavy dashpot
 // is how the model bends a toe in rock's echo to its own damping, a rise early; and the soil's
 // answer to a free toe's eaten echo, or a spring's second half, is what the rules then read.
-// From the tries of a `fitTime` refit.
+// From the refit's tries.
 std::optional<double> SoftEarlierToe(const ToeRefit& refit, double margin);
 
 // The margin SoftEarlierToe asks for in the analysis, and the runs of each of its fits.
