@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The test suite under AddressSanitizer + UndefinedBehaviorSanitizer, and the loader's thread
-# tests under ThreadSanitizer.
+# The test suite under AddressSanitizer + UndefinedBehaviorSanitizer, and the thread tests (the
+# loader's, the site's piles analysed together) under ThreadSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
@@ -20,4 +20,4 @@ tsan=$root/build-tsan
 cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKX_SANITIZE=thread \
   -DKX_BUILD_GUI=OFF -DKX_BUILD_BENCH=OFF >/dev/null
 ninja -C "$tsan" -j"$jobs" kx_core_tests
-(cd "$tsan" && TSAN_OPTIONS=halt_on_error=1 ./tests/kx_core_tests --gtest_filter='LoaderThreads.*')
+(cd "$tsan" && TSAN_OPTIONS=halt_on_error=1 ./tests/kx_core_tests --gtest_filter='LoaderThreads.*:AnalysisThreads.*')

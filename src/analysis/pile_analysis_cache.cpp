@@ -2,10 +2,11 @@
 
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 namespace kx {
 
-bool PileAnalysisCache::Matches(const PileRecord& rec) const {
+bool PileAnalysisCache::Holds(const PileRecord& rec) const {
     // Bit for bit, so that a NaN read from a file matches itself.
     auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
     return m_valid && m_sampleCount == rec.sampleCount && m_intervalUs == rec.sampleIntervalUs &&
@@ -14,17 +15,21 @@ bool PileAnalysisCache::Matches(const PileRecord& rec) const {
 }
 
 const PileAnalysis& PileAnalysisCache::For(const PileRecord& rec) {
-    if (!Matches(rec)) {
-        m_result = AnalyzePile(rec);
+    if (!Holds(rec)) {
+        Keep(rec, AnalyzePile(rec));
         ++m_computations;
-        m_valid = true;
-        m_wave = rec.waves[kStackedSlot];
-        m_sampleCount = rec.sampleCount;
-        m_intervalUs = rec.sampleIntervalUs;
-        m_pileLength = rec.pileLength;
-        m_waveSpeed = rec.waveSpeed;
     }
     return m_result;
+}
+
+void PileAnalysisCache::Keep(const PileRecord& rec, PileAnalysis result) {
+    m_result = std::move(result);
+    m_valid = true;
+    m_wave = rec.waves[kStackedSlot];
+    m_sampleCount = rec.sampleCount;
+    m_intervalUs = rec.sampleIntervalUs;
+    m_pileLength = rec.pileLength;
+    m_waveSpeed = rec.waveSpeed;
 }
 
 }  // namespace kx

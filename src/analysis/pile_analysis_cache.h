@@ -14,12 +14,15 @@ public:
     // AnalyzePile(rec), from the cache while rec's stacked waveform, sample count, sampling
     // interval, pile length and wave speed are those of the last call.
     const PileAnalysis& For(const PileRecord& rec);
+    // Whether For(rec) would answer from the cache.
+    bool Holds(const PileRecord& rec) const;
+    // Keeps `result`, worked out elsewhere as AnalyzePile(rec) (on another thread, with other
+    // piles), as For(rec)'s answer.
+    void Keep(const PileRecord& rec, PileAnalysis result);
     // How many times the analysis has been computed (the cache's own test reads it).
     int Computations() const { return m_computations; }
 
 private:
-    bool Matches(const PileRecord& rec) const;
-
     bool m_valid = false;
     WaveSlot m_wave{};
     int16_t m_sampleCount = 0;

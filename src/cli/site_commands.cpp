@@ -1,9 +1,10 @@
 // kxtool summary and kxtool site-speed: the site as a whole, from its analysis files.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "analysis/pile_analysis.h"
+#include "analysis/pile_analysis_batch.h"
 #include "cli/batch.h"
 #include "workspace/project_files.h"
 #include "workspace/site_summary.h"
@@ -46,21 +47,33 @@ bool SitePaths(Context& ctx, const SiteArgs& args, std::vector<std::string>& pat
     return true;
 }
 
-// Every file read (with `loaded`, as the project loader leaves it) and analysed; an unreadable
-// one is reported and keeps its row.
+// Every file read (with `loaded`, as the project loader leaves it) and analysed, a batch of
+// piles at a time on every core; an unreadable one is reported and keeps its row.
 std::vector<SiteSummaryRow> SummarizeSite(Context& ctx, const std::vector<std::string>& paths,
                                           bool loaded) {
+    constexpr size_t kBatch = 64;
     std::vector<SiteSummaryRow> rows;
-    for (const std::string& path : paths) {
-        const std::string name = std::filesystem::path(path).filename().string();
-        PileRecord rec;
-        std::string error;
-        if (!ReadRecordFor(ctx, path, loaded, rec, error)) {
-            ctx.Fail(path, error);
-            rows.push_back(UnreadablePile(name, error));
-            continue;
+    for (size_t first = 0; first < paths.size(); first += kBatch) {
+        const size_t count = std::min(paths.size() - first, kBatch);
+        std::vector<PileRecord> records(count);
+        std::vector<std::string> errors(count);
+        std::vector<bool> read(count);
+        std::vector<const PileRecord*> readable;
+        for (size_t k = 0; k < count; ++k) {
+            read[k] = ReadRecordFor(ctx, paths[first + k], loaded, records[k], errors[k]);
+            if (read[k]) {
+                readable.push_back(&records[k]);
+            } else {
+                ctx.Fail(paths[first + k], errors[k]);
+            }
         }
-        rows.push_back(SummarizePile(name, rec, AnalyzePile(rec)));
+        const std::vector<PileAnalysis> analyses = AnalyzePiles(readable);
+        auto analysis = analyses.begin();
+        for (size_t k = 0; k < count; ++k) {
+            const std::string name = std::filesystem::path(paths[first + k]).filename().string();
+            rows.push_back(read[k] ? SummarizePile(name, records[k], *analysis++)
+                                   : UnreadablePile(name, errors[k]));
+        }
     }
     return rows;
 }

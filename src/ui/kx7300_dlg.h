@@ -313,6 +313,8 @@ private:
     CAllBoXin* m_allView = nullptr;
     CZuKangQuXian* m_impedanceView = nullptr;
     PileAnalysisCache m_analysis;
+    // The site summary's analyses of the other piles, by row.
+    std::vector<PileAnalysisCache> m_siteAnalyses;
     std::function<std::optional<double>()> m_askAmplifyGain;
     bool m_stackedTabActive = true;
     bool m_optimizeOn = false;

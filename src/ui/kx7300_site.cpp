@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "analysis/pile_analysis.h"
+#include "analysis/pile_analysis_batch.h"
 #include "record/reason_text.h"
 #include "res/ids.h"
 #include "ui/kx7300_dlg.h"
@@ -30,23 +31,46 @@ namespace kx::ui {
 std::vector<SiteSummaryRow> CKX7300Dlg::SiteRows() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Workspace& ws = m_project->GetWorkspace();
+    const size_t count = ws.Rows().size();
+    // The shown pile's analysis is the window's own (as the file was selected); every other
+    // loaded pile's is kept by its row, worked out again only once its record has changed.
+    m_siteAnalyses.resize(count);
+    const auto recordOf = [&](size_t i) -> PileRecord* {
+        return ws.RowUnreadable(i) ? nullptr : ws.m_records.TryGet(i);
+    };
+    const auto shown = [&](size_t i, const PileRecord* rec) {
+        return static_cast<int>(i) == ws.m_currentIndex && rec == m_currentRecord;
+    };
+    std::vector<size_t> pending;
+    std::vector<const PileRecord*> records;
+    for (size_t i = 0; i < count; ++i) {
+        const PileRecord* rec = recordOf(i);
+        if (rec != nullptr && !shown(i, rec) && !m_siteAnalyses[i].Holds(*rec)) {
+            pending.push_back(i);
+            records.push_back(rec);
+        }
+    }
+    std::vector<PileAnalysis> analyses = AnalyzePiles(records);
+    for (size_t k = 0; k < pending.size(); ++k) {
+        m_siteAnalyses[pending[k]].Keep(*records[k], std::move(analyses[k]));
+    }
     std::vector<SiteSummaryRow> rows;
-    for (size_t i = 0; i < ws.Rows().size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         const std::string& name = ws.Rows()[i].name;
         if (ws.RowUnreadable(i)) {
             rows.push_back(
                 UnreadablePile(name, ReasonInChinese(ws.m_records.ReadStatus(i).reason)));
             continue;
         }
-        PileRecord* rec = ws.m_records.TryGet(i);
+        PileRecord* rec = recordOf(i);
         if (rec == nullptr) {
             rows.push_back(UnreadablePile(name, "尚未载入"));
             continue;
         }
-        const bool shown = static_cast<int>(i) == ws.m_currentIndex && rec == m_currentRecord;
+        const bool current = shown(i, rec);
         SiteSummaryRow row =
-            SummarizePile(name, *rec, shown ? AnalysisOf(*rec) : AnalyzePile(*rec));
-        row.saved = !(shown && m_unsavedLabel->isVisible());
+            SummarizePile(name, *rec, current ? AnalysisOf(*rec) : m_siteAnalyses[i].For(*rec));
+        row.saved = !(current && m_unsavedLabel->isVisible());
         rows.push_back(std::move(row));
     }
     QApplication::restoreOverrideCursor();
