@@ -10,6 +10,7 @@
 
 #include "record/raw_file_writer.h"
 #include "synth/synth_record.h"
+#include "workspace/load_steps.h"
 
 namespace kx::bench {
 
@@ -39,6 +40,32 @@ inline void WriteRawSite(const std::string& dir, int files, bool field = true) {
             made.back() = {};  // the ideal model's records are not shared: keep none
         }
     }
+}
+
+// Twelve field-model piles of 8-30 m (soil, damping, a real hammer, noise; the third and the
+// eighth with a necking, whose analysis takes longest), as the project loader leaves them.
+inline std::vector<PileRecord> FieldPiles() {
+    std::vector<PileRecord> piles;
+    for (int k = 0; k < 12; ++k) {
+        synth::SynthOptions o;
+        o.pile.lengthM = 8.0 + 2 * k;
+        o.field.enabled = true;
+        o.seed = static_cast<uint32_t>(k + 1);
+        o.site = "bench site";
+        if (k % 5 == 2) {
+            o.pile.defects.push_back({0.4 * o.pile.lengthM, 0.8, 0.6, 0.3});
+        }
+        const synth::SynthResult made = synth::MakeSynthRecord(o);
+        std::vector<uint8_t> bytes;
+        PileRecord rec;
+        if (!made.status || !RawFileBytes(made.record, made.stamp, bytes) ||
+            !rec.ReadTestBytes(nullptr, bytes, true)) {
+            std::abort();
+        }
+        ApplyLoadSteps(rec);
+        piles.push_back(rec);
+    }
+    return piles;
 }
 
 }  // namespace kx::bench

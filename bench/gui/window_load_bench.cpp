@@ -8,11 +8,17 @@
 // "listed", the processor time the user-interface thread spent until then: what the window itself
 // costs, apart from waiting for a core.
 //
+// With --browse it then opens a site of twelve field-model piles (bench_site.h's FieldPiles)
+// and goes down the list as an engineer does, looking at each pile for 0.6 s before clicking
+// the next: the wait from the click until the pile is shown with its proposed class, beside
+// that pile's analysis on its own (what the click would wait for were it not worked out
+// ahead), each row's.
+//
 // With --tasks it then also measures the long work that runs beside the window, each in the
 // median of R runs: 导入原始数据 of N raw files, 输出PDF and 输出到WORD of an N-pile print list
 // (total time and the longest stall of the event loop meanwhile).
 //
-//   kx_window_bench [--files N] [--repeat R] [--tasks]
+//   kx_window_bench [--files N] [--repeat R] [--browse] [--tasks]
 #include <unistd.h>
 
 #include <QApplication>
@@ -29,6 +35,7 @@
 
 #include "../bench_projects.h"
 #include "../bench_site.h"
+#include "analysis/pile_analysis.h"
 #include "print/qt/my_print.h"
 #include "render/fonts.h"
 #include "ui/background_task.h"
@@ -151,6 +158,47 @@ std::pair<double, double> TimeBesideTheWindow(Start start, Finished finished) {
     return {meter.ElapsedMs(), meter.LongestStallMs()};
 }
 
+// Looks at each pile of a field site for `lookMs`, then clicks the next row; prints each
+// row's wait and its analysis alone.
+void Browse(kx::ui::CKX7300Dlg& window, const std::string& root, int lookMs) {
+    namespace fs = std::filesystem;
+    const std::string dir = root + "/field";
+    fs::create_directories(dir);
+    const std::vector<kx::PileRecord> piles = kx::bench::FieldPiles();
+    for (size_t k = 0; k < piles.size(); ++k) {
+        kx::PileRecord rec = piles[k];
+        rec.pileNumber = std::to_string(k + 1) + "#";
+        if (!rec.WriteAnalysisFile(dir + "/" + std::to_string(k + 1) + ".kxc")) {
+            std::abort();
+        }
+    }
+    kx::ui::CProjectController* project = window.Project();
+    project->OpenProjectAt(QString::fromStdString(dir));
+    project->GetWorkspace().WaitUntilLoaded();
+    std::printf("\nbrowsing %zu field piles, %d ms on each (ms)\n", piles.size(), lookMs);
+    std::printf("%-5s %10s %16s\n", "row", "wait", "its analysis");
+    kx::ui::CMylistCtrl* list = window.FileList();
+    for (int row = 0; row < static_cast<int>(piles.size()); ++row) {
+        QElapsedTimer clock;
+        clock.start();
+        list->selectionModel()->setCurrentIndex(
+            list->model()->index(row, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        while (project->GetWorkspace().m_currentIndex != row) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        const double waitMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        clock.start();
+        kx::AnalyzePile(*window.CurrentRecord());
+        const double aloneMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        std::printf("%-5d %10.1f %16.1f\n", row + 1, waitMs, aloneMs);
+        clock.start();
+        while (clock.elapsed() < lookMs) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+    }
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -165,9 +213,12 @@ int main(int argc, char** argv) {
     int files = kx::bench::kFiles;
     int repeat = 5;
     bool tasks = false;
+    bool browse = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--tasks") == 0) {
             tasks = true;
+        } else if (std::strcmp(argv[i], "--browse") == 0) {
+            browse = true;
         } else if (i + 1 < argc && std::strcmp(argv[i], "--files") == 0) {
             files = std::max(1, std::atoi(argv[++i]));
         } else if (i + 1 < argc && std::strcmp(argv[i], "--repeat") == 0) {
@@ -220,6 +271,9 @@ int main(int argc, char** argv) {
         }
         std::printf("%-20s %10.1f %12.1f %12.1f %10.1f %14.1f %15.3f\n", c.name, Median(listed),
                     Median(listedCpu), Median(first), Median(loaded), Median(gap), Median(ratio));
+    }
+    if (browse) {
+        Browse(window, projects.root, 600);
     }
     if (!tasks) {
         return 0;

@@ -16,6 +16,8 @@ public:
     const PileAnalysis& For(const PileRecord& rec);
     // Whether For(rec) would answer from the cache.
     bool Holds(const PileRecord& rec) const;
+    // The last result kept (For's answer while Holds(rec)).
+    const PileAnalysis& Result() const { return m_result; }
     // Keeps `result`, worked out elsewhere as AnalyzePile(rec) (on another thread, with other
     // piles), as For(rec)'s answer.
     void Keep(const PileRecord& rec, PileAnalysis result);

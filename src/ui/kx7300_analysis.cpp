@@ -1,13 +1,18 @@
 // The main window's side of the analysis aids: 指数放大 as a tool, 自动识别桩底 through the
 // pile-bottom marker, the view option 深度标尺 remembered between runs, and the 阻抗曲线 tab.
-// None of them changes what the window does while they are not used.
+// None of them changes what the window does while they are not used; the analyses of the next
+// piles are worked out ahead on a thread of their own, for them and for the proposed class.
 #include <QAction>
 #include <QSettings>
 #include <QStatusBar>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "analysis/pile_toe_marker.h"
 #include "res/ids.h"
 #include "ui/kx7300_dlg.h"
+#include "ui/project_controller.h"
 #include "waveform/qt/all_bo_xin.h"
 #include "waveform/qt/my_die_jia.h"
 #include "waveform/qt/my_pin_pu.h"
@@ -40,7 +45,34 @@ void CKX7300Dlg::ConnectAnalysisAids() {
 const PileAnalysis& CKX7300Dlg::AnalysisOf(const PileRecord& current) {
     PileRecord selected = current;
     selected.waves[kStackedSlot] = m_stackedView->BackupWave();
+    if (!m_analysis.Holds(selected)) {
+        if (std::optional<PileAnalysis> ahead = m_analysesAhead.Find(selected)) {
+            m_analysis.Keep(selected, std::move(*ahead));
+        } else {
+            // Kept for the way back to this pile and for the site summary.
+            m_analysis.For(selected);
+            m_analysesAhead.Put(selected, m_analysis.Result());
+        }
+    }
     return m_analysis.For(selected);
+}
+
+void CKX7300Dlg::PrefetchNextPiles() {
+    Workspace& ws = m_project->GetWorkspace();
+    const int row = ws.m_currentIndex;
+    if (row < 0) {
+        return;
+    }
+    std::vector<PileRecord> next;
+    for (const int i : {row + 1, row + 2, row + 3, row - 1}) {
+        if (i < 0 || i >= static_cast<int>(ws.Rows().size()) || ws.RowUnreadable(i)) {
+            continue;
+        }
+        if (const PileRecord* rec = ws.m_records.TryGet(static_cast<size_t>(i))) {
+            next.push_back(*rec);
+        }
+    }
+    m_analysesAhead.Ask(std::move(next));
 }
 
 void CKX7300Dlg::AmplifyWave() {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "analysis/pile_analysis_cache.h"
+#include "analysis/pile_analysis_prefetch.h"
 #include "print/print_settings.h"
 #include "record/pile_record.h"
 #include "record/status.h"
@@ -226,6 +227,12 @@ public:
     CSiteSummaryDock* SiteSummary() const { return m_siteDock; }
     // The proposal of the shown pile on 结论信息, after it is shown or its markers change.
     void ShowProposedClass();
+    // The piles after the shown one (and the one before) analysed ahead on a thread of their
+    // own, after a pile is shown: opening the next waits for no analysis.
+    void PrefetchNextPiles();
+    PileAnalysisPrefetch& AnalysesAhead() { return m_analysesAhead; }
+    // How many analyses the window has worked out itself (not ahead) so far (tests).
+    int AnalysesWorkedOutHere() const { return m_analysis.Computations(); }
     // 采用: the proposal into the class box, as a pick of it is (an edit to undo and to save).
     void AdoptProposedClass();
     // The site's mean as the shown pile's wave speed in 波速固定, and the same for the piles of
@@ -313,8 +320,8 @@ private:
     CAllBoXin* m_allView = nullptr;
     CZuKangQuXian* m_impedanceView = nullptr;
     PileAnalysisCache m_analysis;
-    // The site summary's analyses of the other piles, by row.
-    std::vector<PileAnalysisCache> m_siteAnalyses;
+    // Analyses of other piles: worked out ahead, and those of the site summary.
+    PileAnalysisPrefetch m_analysesAhead;
     std::function<std::optional<double>()> m_askAmplifyGain;
     bool m_stackedTabActive = true;
     bool m_optimizeOn = false;

@@ -33,26 +33,32 @@ std::vector<SiteSummaryRow> CKX7300Dlg::SiteRows() {
     Workspace& ws = m_project->GetWorkspace();
     const size_t count = ws.Rows().size();
     // The shown pile's analysis is the window's own (as the file was selected); every other
-    // loaded pile's is kept by its row, worked out again only once its record has changed.
-    m_siteAnalyses.resize(count);
+    // loaded pile's is kept once worked out (here or ahead of its opening), and the piles
+    // without one are analysed together on every core.
     const auto recordOf = [&](size_t i) -> PileRecord* {
         return ws.RowUnreadable(i) ? nullptr : ws.m_records.TryGet(i);
     };
     const auto shown = [&](size_t i, const PileRecord* rec) {
         return static_cast<int>(i) == ws.m_currentIndex && rec == m_currentRecord;
     };
+    std::vector<std::optional<PileAnalysis>> analyses(count);
     std::vector<size_t> pending;
     std::vector<const PileRecord*> records;
     for (size_t i = 0; i < count; ++i) {
         const PileRecord* rec = recordOf(i);
-        if (rec != nullptr && !shown(i, rec) && !m_siteAnalyses[i].Holds(*rec)) {
+        if (rec == nullptr || shown(i, rec)) {
+            continue;
+        }
+        analyses[i] = m_analysesAhead.Find(*rec);
+        if (!analyses[i]) {
             pending.push_back(i);
             records.push_back(rec);
         }
     }
-    std::vector<PileAnalysis> analyses = AnalyzePiles(records);
+    std::vector<PileAnalysis> worked = AnalyzePiles(records);
     for (size_t k = 0; k < pending.size(); ++k) {
-        m_siteAnalyses[pending[k]].Keep(*records[k], std::move(analyses[k]));
+        m_analysesAhead.Put(*records[k], worked[k]);
+        analyses[pending[k]] = std::move(worked[k]);
     }
     std::vector<SiteSummaryRow> rows;
     for (size_t i = 0; i < count; ++i) {
@@ -68,8 +74,10 @@ std::vector<SiteSummaryRow> CKX7300Dlg::SiteRows() {
             continue;
         }
         const bool current = shown(i, rec);
-        SiteSummaryRow row =
-            SummarizePile(name, *rec, current ? AnalysisOf(*rec) : m_siteAnalyses[i].For(*rec));
+        // A record the loader published since the analyses above is analysed now.
+        SiteSummaryRow row = SummarizePile(
+            name, *rec,
+            current ? AnalysisOf(*rec) : (analyses[i] ? *analyses[i] : AnalyzePile(*rec)));
         row.saved = !(current && m_unsavedLabel->isVisible());
         rows.push_back(std::move(row));
     }

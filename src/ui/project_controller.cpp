@@ -539,6 +539,7 @@ void CProjectController::SetBackupWave(const WaveSlot& stacked) {
     m_window->StackedView()->SetBackupWave(stacked);
     // The pile is selected: its proposal reads the waveform as selected.
     m_window->ShowProposedClass();
+    m_window->PrefetchNextPiles();
 }
 
 void CProjectController::RestoreWave(PileRecord& rec) {

@@ -3,11 +3,13 @@
 // too.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <tuple>
 #include <vector>
 
 #include "analysis/pile_analysis_batch.h"
 #include "analysis/pile_analysis_cache.h"
+#include "analysis/pile_analysis_prefetch.h"
 #include "synth_test_util.h"
 
 namespace kx {
@@ -63,6 +65,28 @@ TEST(AnalysisThreads, EachPileAsAnalysedAloneInItsOwnPlace) {
         }
     }
     EXPECT_TRUE(AnalyzePiles({}).empty());
+}
+
+TEST(AnalysisThreads, AnalysesWorkedOutAheadAreThoseOfEachPileAlone) {
+    std::vector<PileRecord> piles = FewPiles();
+    PileAnalysisPrefetch ahead;
+    ahead.Ask({piles[0], piles[1], piles[2]});
+    ahead.Put(piles[3], AnalyzePile(piles[3]));
+    ahead.WaitUntilIdle();
+    for (size_t i = 0; i < piles.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::optional<PileAnalysis> found = ahead.Find(piles[i]);
+        ASSERT_EQ(found.has_value(), i < 4);
+        if (found) {
+            ExpectSame(*found, AnalyzePile(piles[i]));
+        }
+    }
+    // What the analysis reads changed: not that pile's any more.
+    piles[1].pileLength += 1.0f;
+    EXPECT_FALSE(ahead.Find(piles[1]));
+    // Asked again while it works, and dropped with work still queued: it stops cleanly.
+    ahead.Ask({piles[4], piles[1]});
+    ahead.Ask({piles[1], piles[4], piles[0]});
 }
 
 TEST(PileAnalysisCache, KeepsAResultWorkedOutElsewhere) {

@@ -65,6 +65,24 @@ protected:
     fs::path dir;
 };
 
+// Browsing the list: the next pile's analysis was worked out while the engineer looked at
+// this one, and opening it shows the same proposal without analysing anything.
+TEST_F(SiteInWindow, TheNextPilesAreAnalysedAheadOfTheirOpening) {
+    SelectRow(3);
+    window->AnalysesAhead().WaitUntilIdle();
+    const int here = window->AnalysesWorkedOutHere();
+    for (int row : {4, 5, 6}) {
+        SCOPED_TRACE(row);
+        SelectRow(row);
+        ASSERT_NE(window->CurrentRecord(), nullptr);
+        EXPECT_EQ(window->AnalysesWorkedOutHere(), here);
+        const ProposedClass expected = ProposeClass(AnalyzePile(*window->CurrentRecord()));
+        EXPECT_EQ(window->ConclusionPage()->ProposalLabel()->text().toStdString(),
+                  ClassName(expected.grade));
+        window->AnalysesAhead().WaitUntilIdle();
+    }
+}
+
 TEST_F(SiteInWindow, TheProposalIsShownAndAdoptedAsAnEditThatUndoes) {
     SelectRow(6);
     ASSERT_NE(window->CurrentRecord(), nullptr);
