@@ -29,6 +29,9 @@ void CKX7300Dlg::ConnectAnalysisAids() {
     };
     m_stackedView->ViewHooks().analyse = analyse;
     m_impedanceView->SetHooks({[this] { return HasFileSelected(); }, analyse});
+    // The piles ahead wait for the loader: while it runs they would only slow it down.
+    connect(m_project.get(), &CProjectController::loadFinished, this,
+            &CKX7300Dlg::PrefetchNextPiles);
 
     const QSettings settings;
     const bool shown = settings.value(kDepthScaleSetting, false).toBool();
@@ -60,7 +63,7 @@ const PileAnalysis& CKX7300Dlg::AnalysisOf(const PileRecord& current) {
 void CKX7300Dlg::PrefetchNextPiles() {
     Workspace& ws = m_project->GetWorkspace();
     const int row = ws.m_currentIndex;
-    if (row < 0) {
+    if (row < 0 || m_project->Loading()) {
         return;
     }
     std::vector<PileRecord> next;

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "analysis/pile_analysis_cache.h"
-#include "analysis/pile_analysis_prefetch.h"
 #include "print/print_settings.h"
 #include "record/pile_record.h"
 #include "record/status.h"
@@ -29,6 +28,7 @@
 #include "widgets/message_prompt.h"
 #include "widgets/page_host.h"
 #include "workspace/page_texts.h"
+#include "workspace/pile_analysis_prefetch.h"
 #include "workspace/site_summary.h"
 
 class QAction;
@@ -228,7 +228,8 @@ public:
     // The proposal of the shown pile on 结论信息, after it is shown or its markers change.
     void ShowProposedClass();
     // The piles after the shown one (and the one before) analysed ahead on a thread of their
-    // own, after a pile is shown: opening the next waits for no analysis.
+    // own, after a pile is shown and once the project is loaded: opening the next waits for no
+    // analysis.
     void PrefetchNextPiles();
     PileAnalysisPrefetch& AnalysesAhead() { return m_analysesAhead; }
     // How many analyses the window has worked out itself (not ahead) so far (tests).

@@ -9,8 +9,8 @@
 
 #include "analysis/pile_analysis_batch.h"
 #include "analysis/pile_analysis_cache.h"
-#include "analysis/pile_analysis_prefetch.h"
 #include "synth_test_util.h"
+#include "workspace/pile_analysis_prefetch.h"
 
 namespace kx {
 namespace {

@@ -1,6 +1,8 @@
-#include "analysis/pile_analysis_prefetch.h"
+#include "workspace/pile_analysis_prefetch.h"
 
 #include <utility>
+
+#include "workspace/thread_priority.h"
 
 namespace kx {
 
@@ -67,6 +69,8 @@ void PileAnalysisPrefetch::WaitUntilIdle() {
 }
 
 void PileAnalysisPrefetch::Run(std::stop_token stop) {
+    // Work nobody waits for yet: the window, the loader and a report come first.
+    GiveWayToTheWindow();
     std::unique_lock<std::mutex> lock(m_lock);
     while (m_wake.wait(lock, stop, [this] { return !m_queue.empty(); })) {
         const PileRecord rec = std::move(m_queue.front());
