@@ -29,9 +29,6 @@ void CKX7300Dlg::ConnectAnalysisAids() {
     };
     m_stackedView->ViewHooks().analyse = analyse;
     m_impedanceView->SetHooks({[this] { return HasFileSelected(); }, analyse});
-    // The piles ahead wait for the loader: while it runs they would only slow it down.
-    connect(m_project.get(), &CProjectController::loadFinished, this,
-            &CKX7300Dlg::PrefetchNextPiles);
 
     const QSettings settings;
     const bool shown = settings.value(kDepthScaleSetting, false).toBool();

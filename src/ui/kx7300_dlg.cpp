@@ -76,6 +76,9 @@ CKX7300Dlg::CKX7300Dlg(QWidget* parent) : QMainWindow(parent) {
     m_prompt = ShowMessageBox;
     OnInitDialog();
     m_project = std::make_unique<CProjectController>(this);
+    // The piles ahead wait for the loader: while it runs they would only slow it down.
+    connect(m_project.get(), &CProjectController::loadFinished, this,
+            &CKX7300Dlg::PrefetchNextPiles);
     // Printing and the Word report work on the window's project, asking what they ask through
     // the same prompts as the file commands.
     Workspace& workspace = m_project->GetWorkspace();

@@ -83,6 +83,21 @@ TEST_F(SiteInWindow, TheNextPilesAreAnalysedAheadOfTheirOpening) {
     }
 }
 
+// A pile opened while the project still loads: the piles after it are analysed once the load
+// is over (not during it, where they would slow it down).
+TEST_F(SiteInWindow, PilesOpenedDuringTheLoadHaveTheNextAnalysedAfterIt) {
+    window->Project()->OpenProjectAt(QString::fromStdString(dir.string()));
+    SelectRow(3);
+    while (window->Project()->Loading()) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    ASSERT_EQ(window->Project()->GetWorkspace().m_currentIndex, 3);
+    window->AnalysesAhead().WaitUntilIdle();
+    const int here = window->AnalysesWorkedOutHere();
+    SelectRow(4);
+    EXPECT_EQ(window->AnalysesWorkedOutHere(), here);
+}
+
 TEST_F(SiteInWindow, TheProposalIsShownAndAdoptedAsAnEditThatUndoes) {
     SelectRow(6);
     ASSERT_NE(window->CurrentRecord(), nullptr);
