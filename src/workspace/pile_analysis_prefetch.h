@@ -37,7 +37,8 @@ public:
     // Waits until nothing is queued or under way.
     void WaitUntilIdle();
 
-    // How many analyses are kept at most (the oldest go first): a few megabytes.
+    // How many analyses are kept at most (the oldest go first): each with its waveform and
+    // impedance profile at most about 13 KB, 13 MB in all.
     static constexpr size_t kKept = 1024;
 
 private:
