@@ -57,9 +57,9 @@ double Reflection(const EchoScan& scan, const Arrival& a) {
 // The share of the band-passed trace within `rises` rises either side of an arrival that the
 // blow's likeness explains there. An echo of a change of section is the blow come back and
 // explains most of it; a wiggle on a broader wave (where the soil's layers change, the slow
-// swing the soil gives the trace before the toe's echo) little. 1 where the scan keeps no
-// trace to compare.
-double Explained(const EchoScan& scan, const Arrival& a, double rises) {
+// swing the soil gives the trace before the toe's echo) little. The trace before sample `from`
+// is left out. 1 where the scan keeps no trace to compare.
+double Explained(const EchoScan& scan, const Arrival& a, double rises, int from = 0) {
     if (scan.band.empty() || scan.likeness.empty()) {
         return 1.0;
     }
@@ -70,13 +70,24 @@ double Explained(const EchoScan& scan, const Arrival& a, double rises) {
     for (int k = std::max(0, scan.likenessPeak - reach);
          k <= std::min(size - 1, scan.likenessPeak + reach); ++k) {
         const int j = a.index + k - scan.likenessPeak;
-        if (j >= 0 && j < n) {
+        if (j >= std::max(from, 0) && j < n) {
             xy += scan.band[j] * scan.likeness[k];
             xx += scan.likeness[k] * scan.likeness[k];
             yy += scan.band[j] * scan.band[j];
         }
     }
     return xx > 0 && yy > 0 ? xy * xy / (xx * yy) : 0.0;
+}
+
+// Whether `a`, back just past the blow's tail, is a bulge's start whose far end is seen
+// (`closed`), which the blow's likeness explains once the trace's part in the blow's tail is
+// left out: there, the window either side of it still holds the tail, which would pass the
+// start for a wiggle and its far end for a necking of its own.
+bool BulgeStartOffBlowsTail(const EchoScan& scan, const Arrival& a, bool closed,
+                            const DefectOptions& options) {
+    const int tailEnd = scan.peak + static_cast<int>(options.earlyRises * scan.width);
+    return a.amplitude < 0 && closed &&
+           Explained(scan, a, options.likeRises, tailEnd) >= options.leastExplained;
 }
 
 // Whether an echo sends back at least `share` of what a change must (one inside the blow has
@@ -287,6 +298,17 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
             faint.echoes.push_back(a);
         }
     }
+    // A bulge's start just after the blow, too faint to stand alone among the blow's tail and
+    // the soil's pull, counts as a faint echo: with its far end seen (see pairedFromRises).
+    for (const Arrival& a : scan.arrivals) {
+        if (!a.insideBlow && a.amplitude < 0 && a.timeUs >= 0.5 * riseUs &&
+            a.timeUs < options.earlyRises * riseUs && a.sigmas >= options.sigmas &&
+            -a.amplitude >= options.smallestPairedBulgeNearBlow &&
+            -a.amplitude < options.smallestBulgeNearBlow && SendsBack(scan, a, options, 1.0) &&
+            Explained(scan, a, options.likeRises) >= options.leastExplained) {
+            faint.echoes.push_back(&a);
+        }
+    }
     echoes.insert(echoes.end(), faint.echoes.begin(), faint.echoes.end());
     std::sort(echoes.begin(), echoes.end(),
               [](const Arrival* x, const Arrival* y) { return x->index < y->index; });
@@ -296,9 +318,15 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
         // A wave the blow's likeness explains little of is no change of section of its own,
         // though it may be where one ends or where the soil pulls again. Not asked of a wave
         // just after the blow, whose surroundings hold the blow's own tail (the larger sizes
-        // asked there stand for it).
-        if (used[i] || (echoes[i]->timeUs >= options.earlyRises * riseUs &&
-                        Explained(scan, *echoes[i], options.likeRises) < options.leastExplained)) {
+        // asked there stand for it), nor, past it, of a bulge's start that the tail hides.
+        if (used[i]) {
+            continue;
+        }
+        if (echoes[i]->timeUs >= options.earlyRises * riseUs &&
+            Explained(scan, *echoes[i], options.likeRises) < options.leastExplained &&
+            !BulgeStartOffBlowsTail(scan, *echoes[i],
+                                    WayBack(echoes, i, longestUs, answers, faint).has_value(),
+                                    options)) {
             continue;
         }
         const Arrival& a = *echoes[i];

@@ -218,6 +218,73 @@ TEST(ScanEchoes, TheSoilsPullIsReadPastASecondHit) {
     }
 }
 
+// A bulge just below the head: its start comes back on the blow's tail, its far end clear of
+// it. Judged against the trace around it, tail included, the start passed for a wiggle, and
+// the far end was reported as a necking of its own.
+TEST(FindDefects, AShallowBulgesStartOnTheBlowsTailIsFoundWithItsFarEnd) {
+    struct Case {
+        const char* what;
+        DrawnPile pile;
+    } cases[] = {
+        {"1.9 m, 1.21, light soil",
+         {ToeCondition::kFixed,
+          11.864,
+          4098.4,
+          0.0028,
+          20,
+          413689765u,
+          {{1.889, 0.969, 1.214, 0}},
+          {.enabled = true,
+           .soilLoss = 0.279,
+           .soilLayers = {},
+           .soilSpringHz = 400,
+           .toeDashpot = 0.257,
+           .toeSpringHz = 410,
+           .q = 79.86,
+           .pulse = synth::PulseShape::kHalfSine,
+           .pulseMs = 0.703,
+           .pulseSpread = 0.03,
+           .resonanceHz = 20497,
+           .antiAlias = 0.6433,
+           .pretrigger = 7,
+           .offset = 0.0068}}},
+        {"1.7 m, 1.34, half the toe echo taken, a double hit",
+         {ToeCondition::kFixed,
+          6.876,
+          3387.4,
+          0.0133,
+          10,
+          3709977213u,
+          {{1.715, 2.376, 1.336, 0}},
+          {.enabled = true,
+           .soilLoss = 0.545,
+           .soilLayers = {0.890, 1.623, 0.577},
+           .soilSpringHz = 305,
+           .toeDashpot = 0.249,
+           .toeSpringHz = 167,
+           .q = 41.14,
+           .speedGradient = -0.0245,
+           .pulse = synth::PulseShape::kHalfSine,
+           .pulseMs = 0.780,
+           .pulseSpread = 0.08,
+           .doubleHit = 0.1,
+           .resonanceHz = 15638,
+           .antiAlias = 0.8167,
+           .pretrigger = 23,
+           .offset = 0.0013,
+           .drift = 0.0177}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PileAnalysis a = AnalyzePile(DrawnRecord(c.pile));
+        ASSERT_TRUE(a.toe.timeUs);
+        ASSERT_EQ(a.defects.size(), 1u);
+        EXPECT_EQ(a.defects[0].kind, DefectKind::kBulge);
+        EXPECT_NEAR(a.defects[0].depthM, c.pile.defects[0].depthM, 0.3);
+        EXPECT_GT(a.defects[0].endUs, a.defects[0].timeUs);
+    }
+}
+
 // A scan as ScanEchoes leaves it, with the arrivals given: a blow rising over 10 samples of
 // 20 µs, no fading.
 EchoScan ScanOf(std::vector<Arrival> arrivals) {
@@ -428,6 +495,13 @@ TEST(PickDefects, WhatTheBlowLeavesIsNoDefect) {
         PickDefects(ScanOf({At(400, 0.12), At(1200, -0.1)}), 9000, 1e-3);
     ASSERT_EQ(closed.size(), 1u);
     EXPECT_EQ(closed[0].endUs, 1200.0);
+    // So does a bulge there weaker than one must be alone, its far end seen clear of the
+    // soil's answer.
+    const std::vector<PileDefect> bulge =
+        PickDefects(ScanOf({At(400, -0.2), At(1200, 0.15)}), 9000, 1e-3);
+    ASSERT_EQ(bulge.size(), 1u);
+    EXPECT_EQ(bulge[0].kind, DefectKind::kBulge);
+    EXPECT_EQ(bulge[0].endUs, 1200.0);
     // Inside the blow a defect has its kind and depth but no ratio.
     const std::vector<PileDefect> inside = PickDefects(ScanOf({At(150, 0.5)}), 9000, 1e-3);
     ASSERT_EQ(inside.size(), 1u);
