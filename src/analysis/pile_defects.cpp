@@ -298,17 +298,6 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
             faint.echoes.push_back(a);
         }
     }
-    // A bulge's start just after the blow, too faint to stand alone among the blow's tail and
-    // the soil's pull, counts as a faint echo: with its far end seen (see pairedFromRises).
-    for (const Arrival& a : scan.arrivals) {
-        if (!a.insideBlow && a.amplitude < 0 && a.timeUs >= 0.5 * riseUs &&
-            a.timeUs < options.earlyRises * riseUs && a.sigmas >= options.sigmas &&
-            -a.amplitude >= options.smallestPairedBulgeNearBlow &&
-            -a.amplitude < options.smallestBulgeNearBlow && SendsBack(scan, a, options, 1.0) &&
-            Explained(scan, a, options.likeRises) >= options.leastExplained) {
-            faint.echoes.push_back(&a);
-        }
-    }
     echoes.insert(echoes.end(), faint.echoes.begin(), faint.echoes.end());
     std::sort(echoes.begin(), echoes.end(),
               [](const Arrival* x, const Arrival* y) { return x->index < y->index; });

@@ -40,9 +40,6 @@ struct DefectOptions {
     double smallestInsideBlow = 0.15;
     double smallestJustAfterBlow = 0.08;
     double smallestBulgeNearBlow = 0.25;
-    // A bulge there that is no part of the blow (back after it) and whose way back is seen
-    // clear of the soil's answer, at least this.
-    double smallestPairedBulgeNearBlow = 0.15;
     // A necking there whose way back is not seen, at least this.
     double smallestUnclosedJustAfterBlow = 0.2;
     double earlyRises = 2.5;

@@ -495,13 +495,6 @@ TEST(PickDefects, WhatTheBlowLeavesIsNoDefect) {
         PickDefects(ScanOf({At(400, 0.12), At(1200, -0.1)}), 9000, 1e-3);
     ASSERT_EQ(closed.size(), 1u);
     EXPECT_EQ(closed[0].endUs, 1200.0);
-    // So does a bulge there weaker than one must be alone, its far end seen clear of the
-    // soil's answer.
-    const std::vector<PileDefect> bulge =
-        PickDefects(ScanOf({At(400, -0.2), At(1200, 0.15)}), 9000, 1e-3);
-    ASSERT_EQ(bulge.size(), 1u);
-    EXPECT_EQ(bulge[0].kind, DefectKind::kBulge);
-    EXPECT_EQ(bulge[0].endUs, 1200.0);
     // Inside the blow a defect has its kind and depth but no ratio.
     const std::vector<PileDefect> inside = PickDefects(ScanOf({At(150, 0.5)}), 9000, 1e-3);
     ASSERT_EQ(inside.size(), 1u);
