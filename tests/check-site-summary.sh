@@ -29,6 +29,13 @@ assert len(rows) == 15, len(rows)
 pile3 = rows[3]
 assert pile3[:4] == ["3.kxc", "3#", "12.00", "3800.00"], pile3
 assert pile3[6] == "III" and "缩径" in pile3[7], pile3
+# Each pile's proposed class as the site was drawn: intact piles I, the necking III, the bulge I,
+# the broken pile IV, the socketed toe II (its echo inverted), the deep weak toe III, the slight
+# necking II (its start is no far end of a bulge above it), the lost toe II.
+classes = [r[6] for r in rows[1:]]
+assert classes == ["I", "I", "III", "I", "IV", "II", "III", "I", "II", "III", "II", "III", "I",
+                   "I"], classes
+assert "缩径" in rows[9][7] and "扩径" not in rows[9][7], rows[9]
 
 ws = openpyxl.load_workbook(d + "/s.xlsx").active
 assert ws.title == "工程汇总", ws.title
