@@ -307,7 +307,8 @@ std::vector<PileDefect> PickDefects(const EchoScan& scan, double endUs, double m
         // A wave the blow's likeness explains little of is no change of section of its own,
         // though it may be where one ends or where the soil pulls again. Not asked of a wave
         // just after the blow, whose surroundings hold the blow's own tail (the larger sizes
-        // asked there stand for it), nor, past it, of a bulge's start that the tail hides.
+        // asked there stand for it); a bulge's start just past it, its far end seen, is asked
+        // it of the trace after the tail alone.
         if (used[i]) {
             continue;
         }
