@@ -6,7 +6,8 @@
 // defects must come from the waveform alone.
 //
 //   kx_analysis_eval [--tier easy|field|hard|nosoil|all] [--seed S] [--count N] [--jobs J]
-//                    [--verbose] [--pile I [--fit-toe KIND:US [--fit-runs N]
+//                    [--verbose] [--pulse-ms LO:HI] [--interval-us US] [--soil-loss LO:HI]
+//                    [--pile I [--fit-toe KIND:US [--fit-runs N]
 //                                           [--fit-bare|--fit-found] [--fit-own]]]
 //   kx_analysis_eval --raw FILE [--trace OUT]
 //
@@ -22,6 +23,9 @@
 // KX_EVAL_CACHE=DIR keeps the piles' raw files in DIR for the next run (see RawBytes).
 // KX_EVAL_GIVEN_TOE=1 finds the defects with the true toe given (the toe's own figures stay the
 // analysis's): how far the defect rules go where the toe is right.
+// --pulse-ms, --interval-us and --soil-loss draw every pile's hammer pulse, sampling interval or
+// shaft soil (the share of the toe's echo it takes) from the range given in place of its
+// tier's (see Variation), the pile otherwise as drawn: how the analysis holds outside the tiers.
 // --count is per tier. --pile I prints the truth and the analysis of pile I of the tier (same
 // seed) and nothing else; with --fit-toe KIND:US also the pile's whole trace fitted with the
 // model for its toe as drawn and for a toe of KIND (free, fixed, spring) back at US (see
@@ -246,6 +250,61 @@ Truth DrawPile(SynthRandom& rng, Tier tier) {
                                : o.pile.lengthM / (o.pile.speedMps * g) * std::log(1.0 + g);
     t.toeUs = 2e6 * oneWayS;
     return t;
+}
+
+// The tiers drawn otherwise, to see how the analysis holds outside them: every pile's hammer
+// pulse, sampling interval or shaft soil drawn from the range given in place of its tier's.
+// Each pile's other draws stay as they were (the ranges are drawn from the pile's own seed).
+struct Variation {
+    double pulseMs[2] = {0, 0};  // --pulse-ms LO:HI (0: the tier's)
+    int intervalUs = 0;          // --interval-us US (0: by the pile's length; a record holds 1,024
+                                 // samples, so too fine an interval leaves a long pile's toe out)
+    double soilLoss[2] = {-1, -1};  // --soil-loss LO:HI (-1: the tier's)
+
+    // What the cached raw files of varied piles are told apart by.
+    std::string Suffix() const {
+        std::string suffix;
+        char part[64];
+        if (pulseMs[1] > 0) {
+            std::snprintf(part, sizeof part, "-pulse%g-%g", pulseMs[0], pulseMs[1]);
+            suffix += part;
+        }
+        if (intervalUs > 0) {
+            suffix += "-dt" + std::to_string(intervalUs);
+        }
+        if (soilLoss[1] >= 0) {
+            std::snprintf(part, sizeof part, "-soil%g-%g", soilLoss[0], soilLoss[1]);
+            suffix += part;
+        }
+        return suffix;
+    }
+
+    void Apply(Truth& t) const {
+        kx::synth::SynthOptions& o = t.options;
+        SynthRandom rng(o.seed ^ 0x5DEECE66Dull);
+        if (pulseMs[1] > 0) {
+            o.field.pulseMs = Between(rng, pulseMs[0], pulseMs[1]);
+        }
+        if (intervalUs > 0) {
+            o.intervalUs = intervalUs;
+        }
+        if (soilLoss[1] >= 0) {
+            o.field.soilLoss = Between(rng, soilLoss[0], soilLoss[1]);
+        }
+    }
+};
+
+// "LO:HI" into `range`, both within [least, most] and LO <= HI; false where it is not that.
+bool ParseRange(const char* text, double least, double most, double range[2]) {
+    double lo = 0, hi = 0;
+    char end = 0;
+    if (std::sscanf(text, "%lf:%lf%c", &lo, &hi, &end) != 2 || !(lo >= least) || !(hi <= most) ||
+        !(lo <= hi)) {
+        return false;
+    }
+    range[0] = lo;
+    range[1] = hi;
+    return true;
 }
 
 // The raw file of a pile: made by the synthetic generator, or with KX_EVAL_CACHE=DIR taken
@@ -816,6 +875,7 @@ int main(int argc, char** argv) {
     int fitRuns = 40;       // model runs a whole-trace fit may make
     FitDefects fitDefects = FitDefects::kDrawn;
     bool fitOwn = false;  // the evaluation's own model in place of the synthetic one
+    Variation variation;
     std::vector<Tier> tiers = {Tier::kEasy, Tier::kField, Tier::kHard, Tier::kNoSoil};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -862,10 +922,27 @@ int main(int argc, char** argv) {
             fitRuns = std::max(1, std::atoi(value()));
         } else if (a == "--verbose") {
             verbose = true;
+        } else if (a == "--pulse-ms") {
+            if (!ParseRange(value(), 0.1, 3.0, variation.pulseMs)) {
+                std::fprintf(stderr, "kx_analysis_eval: --pulse-ms wants LO:HI within 0.1-3 ms\n");
+                return 1;
+            }
+        } else if (a == "--interval-us") {
+            variation.intervalUs = std::atoi(value());
+            if (variation.intervalUs < 5 || variation.intervalUs > 100) {
+                std::fprintf(stderr, "kx_analysis_eval: --interval-us wants 5 to 100\n");
+                return 1;
+            }
+        } else if (a == "--soil-loss") {
+            if (!ParseRange(value(), 0.0, 0.95, variation.soilLoss)) {
+                std::fprintf(stderr, "kx_analysis_eval: --soil-loss wants LO:HI within 0-0.95\n");
+                return 1;
+            }
         } else {
             std::fprintf(stderr,
                          "usage: kx_analysis_eval [--tier easy|field|hard|nosoil|all] [--seed S] "
-                         "[--count N] [--jobs J] [--verbose] [--pile I [--trace OUT] "
+                         "[--count N] [--jobs J] [--verbose] [--pulse-ms LO:HI] [--interval-us US] "
+                         "[--soil-loss LO:HI] [--pile I [--trace OUT] "
                          "[--fit-toe free|fixed|spring:US [--fit-runs N] [--fit-bare|--fit-found] "
                          "[--fit-own]]] | "
                          "--raw FILE\n");
@@ -912,8 +989,10 @@ int main(int argc, char** argv) {
         std::vector<Truth> piles;
         for (int i = 0; i < count; ++i) {
             piles.push_back(DrawPile(rng, tier));
+            variation.Apply(piles.back());
             piles.back().cacheName = std::string(kTierNames[static_cast<int>(tier)]) + "-" +
-                                     std::to_string(seed) + "-" + std::to_string(i) + ".raw";
+                                     std::to_string(seed) + "-" + std::to_string(i) +
+                                     variation.Suffix() + ".raw";
         }
         if (onlyPile >= 0) {
             if (onlyPile < count) {
